@@ -1,0 +1,37 @@
+// Texts the drill shows and logs: readings, record lines, clocks.
+#pragma once
+
+#include "drill/drillstate.h"
+
+#include <QLocale>
+
+// The reading with one blank after every character ("にさん" -> "に さ ん ").
+QString Sep_Yomi(const QString &s);
+
+// Panel1 while a question is posed, and while its answer is shown.
+QString questionReading(int q);
+QString answerReading(int q);
+
+// Record line of question q with the digits typed, without its mark; recNo is
+// the number the line carries.
+QString recordLine(int recNo, int q, const QString &typed);
+
+// The locale's short date, a blank and the time of day with seconds (no time
+// zone); only the date at exactly midnight.
+QString dateTimeText(const QDateTime &t, const QLocale &locale = QLocale());
+
+// "%d 時間 %d 分 %d 秒" of a difference in milliseconds: sign and whole days
+// dropped, remaining milliseconds truncated.
+QString elapsedText(qint64 ms);
+
+// Time-stamped lines of the record log.
+QString startLine(const QString &stamp);  // "%s [スタート]"
+QString runBeginLine(const QString &stamp); // "%s [テ開始]"
+QString runEndLine(const QString &stamp); // "%s [テ終了]"
+QString redoLine(const QString &stamp); // "%s [×なおし]"
+QString endLine(const QString &stamp); // "%s [エンド]"
+
+// Marks appended to a record line.
+extern const char *const RightMark; // "○"
+extern const char *const WrongMark; // "×"
+extern const char *const ShownMark; // "□"

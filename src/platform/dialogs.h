@@ -1,0 +1,29 @@
+// The standard message boxes of the program, behind one seam so that window
+// tests can answer them as scripted.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The application title, also the title of the standard error box.
+extern const char *const AppTitle; // "九九をおぼえよう！"
+
+// The standard error box's rule: a "." is appended when the last character
+// sorts after ".".
+QString withFullStop(const QString &text);
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Standard confirmation box ("確認", はい/いいえ); true only for はい.
+    virtual bool confirm(const QString &text) = 0;
+    // Standard error box: error icon, one OK button, the application title.
+    virtual void error(const QString &text) = 0;
+};
+
+class MessageBoxDialogs : public Dialogs {
+public:
+    bool confirm(const QString &text) override;
+    void error(const QString &text) override;
+};

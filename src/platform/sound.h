@@ -1,0 +1,15 @@
+// The sound player that answers a judgement with "OK.WAV" or "NG.WAV".
+#pragma once
+
+#include <QString>
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Open a WAV file by name (relative to the current directory). Stops a
+    // sound still playing. On failure returns false and sets *error to a
+    // Japanese text that names the file and the reason.
+    virtual bool open(const QString &fileName, QString *error) = 0;
+    // Start the opened sound from its beginning; returns at once.
+    virtual void play() = 0;
+};

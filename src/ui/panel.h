@@ -1,0 +1,50 @@
+// A panel in the window's classic look: a flat colour, an outer and an inner
+// 3-D edge, and a caption centred in one line.
+#pragma once
+
+#include "ui/bevel.h"
+
+#include <QWidget>
+
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    void setTextColor(const QColor &color);
+    QColor textColor() const { return m_textColor; }
+    void setColor(const QColor &color);
+    void setBevels(Bevel outer, Bevel inner);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+    QColor m_textColor = Qt::black;
+    QColor m_color;
+    Bevel m_outer = bvRaised;
+    Bevel m_inner = bvNone;
+};
+
+// A static text in the classic look: drawn from the top left, greyed and
+// embossed while disabled, transparent over its parent.
+class Label : public QWidget {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    void setTextColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void changeEvent(QEvent *) override;
+
+private:
+    QString m_text;
+    QColor m_textColor = Qt::black;
+};

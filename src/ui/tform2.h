@@ -1,0 +1,26 @@
+// The practice sheet: the facts that are still weak, to copy into a notebook.
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+class Panel;
+class Label;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+
+    void Button1Click();
+
+    Panel *Panel1;
+    QPushButton *Button1;
+    Label *Label1;
+    QPlainTextEdit *Memo1;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+};
