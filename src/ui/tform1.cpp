@@ -200,10 +200,15 @@ void TForm1::Panel6MouseMove()
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove) {
-        if (watched == Panel6 || watched == GroupBox1)
-            Panel6MouseMove();
-        else
+        if (watched == Panel6 || watched == GroupBox1) {
+            // A move over a key that the key let through is not a move over the box.
+            auto *box = static_cast<QWidget *>(watched);
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (!qobject_cast<QAbstractButton *>(box->childAt(at)))
+                Panel6MouseMove();
+        } else {
             Button4MouseMove();
+        }
     } else if (watched == Memo1 && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (!text.isEmpty())

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program needs (only those missing), then
+# configures and builds it in build/. Quiet when everything is up to date.
+# Usage: scripts/setup.sh [--with-tests]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 libsndfile1-dev
+  fonts-ipafont-gothic)
+if [[ ${1:-} == --with-tests ]]; then
+  packages+=(xvfb xauth openbox xdotool x11-utils imagemagick
+    pulseaudio pulseaudio-utils sox libbenchmark-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq >/dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [[ ! -f build/build.ninja ]]; then
+  if ! out=$(cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1); then
+    echo "$out"
+    exit 1
+  fi
+fi
+echo "setup: packages present; building in build/"
+if ! out=$(cmake --build build 2>&1); then
+  echo "$out"
+  exit 1
+fi

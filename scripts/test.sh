@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds, and runs every test: unit tests,
+# window tests on the offscreen platform, the sound test against a private
+# PulseAudio server, and the end-to-end tests on a real X server (Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --with-tests
+cd build
+exec ctest --output-on-failure --timeout 600 -j2

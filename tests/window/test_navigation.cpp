@@ -1,0 +1,294 @@
+// The window as it opens, paging through the questions, the row buttons, the
+// reverse order, the hide toggles and the counting figures.
+#include "fixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+
+    // Visible groups and, per visible group, the number of filled cells.
+    static QList<int> figures(Window &win)
+    {
+        QList<int> filled;
+        for (int k = 1; k <= 9; ++k) {
+            if (!win.form->GroupPanels[k]->isVisibleTo(win.form.get()))
+                continue;
+            int n = 0;
+            for (int j = 1; j <= 9; ++j)
+                if (!win.form->Images[9 * (k - 1) + j]->pixmap().isNull())
+                    ++n;
+            filled << n;
+        }
+        return filled;
+    }
+
+private slots:
+    void opensOnTheFirstQuestion()
+    {
+        Window win;
+        QCOMPARE(win.form->windowTitle(), QStringLiteral("九九の基礎：RIMPO V0.4b (Qt)"));
+        QCOMPARE(win.form->size(), QSize(787, 558));
+        QCOMPARE(win.form->Panel19->pos(), QPoint(0, 0));
+        QCOMPARE(win.panel(1), QStringLiteral("い ん い ち  が"));
+        QCOMPARE(win.panel(2), QString());
+        QCOMPARE(win.panel(3), QStringLiteral("1"));
+        QCOMPARE(win.panel(4), QStringLiteral("1"));
+        QCOMPARE(win.panel(5), QString());
+        QVERIFY(win.panel(7) != QStringLiteral("Panel7"));
+        QVERIFY(win.toggle(1)->isChecked());
+        for (int i = 2; i <= 16; ++i)
+            QVERIFY2(!win.toggle(i)->isChecked(), qPrintable(QString::number(i)));
+        QVERIFY(!win.toggle(14)->isEnabled());
+        QVERIFY(win.button(1)->isEnabled());
+        QVERIFY(!win.form->Label4->isVisible());
+        QVERIFY(!win.form->StringGrid1->isVisible());
+        QVERIFY(!win.form->Label8->isEnabled());
+        QVERIFY(!win.form->Label9->isEnabled());
+        QCOMPARE(win.focus(), win.button(1));
+        QCOMPARE(figures(win), QList<int>{1});
+        QCOMPARE(win.log().size(), 1);
+        QVERIFY(win.log().first().endsWith(QStringLiteral(" [スタート]")));
+    }
+
+    void tabOrderRunsThroughTheKeypadThenTheLog()
+    {
+        Window win;
+        QStringList order;
+        QWidget *w = win.button(1);
+        for (int i = 0; i < 16; ++i) {
+            order << w->objectName();
+            w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(win.form.get()) || !w->isEnabled())
+                w = w->nextInFocusChain();
+        }
+        QCOMPARE(order.mid(0, 16),
+                 QStringList({"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8",
+                              "Button9", "Button10", "Button11", "Button12", "Button13", "Button14", "Memo1",
+                              "Button1"}));
+    }
+
+    void nextAndBackStopAtTheEnds()
+    {
+        Window win;
+        win.click(win.button(3));
+        QCOMPARE(win.st().NowNo, 1);
+        QCOMPARE(win.question(), 1);
+        win.goTo(81);
+        QCOMPARE(win.st().NowNo, 81);
+        win.st().InKotae = QStringLiteral("7");
+        win.click(win.button(1));
+        QCOMPARE(win.st().NowNo, 81);
+        QCOMPARE(win.question(), 81);
+        QCOMPARE(win.st().InKotae, QString());
+        QCOMPARE(win.panel(1), QStringLiteral("く く  "));
+        QVERIFY(win.toggle(9)->isChecked());
+        win.click(win.button(3));
+        QCOMPARE(win.question(), 80);
+        QCOMPARE(win.focus(), win.button(1));
+    }
+
+    void rowButtons_data()
+    {
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("question");
+        QTest::newRow("normal, row 3 starts at 3x1") << false << 3 << 19 << 19;
+        QTest::newRow("normal, row 9") << false << 9 << 73 << 73;
+        QTest::newRow("reverse, row 3 starts at 3x9") << true << 3 << 55 << 27;
+        QTest::newRow("reverse, row 1") << true << 1 << 73 << 9;
+        QTest::newRow("reverse, row 9") << true << 9 << 1 << 81;
+    }
+    void rowButtons()
+    {
+        QFETCH(bool, reverse);
+        QFETCH(int, row);
+        QFETCH(int, position);
+        QFETCH(int, question);
+        Window win;
+        if (reverse)
+            win.click(win.toggle(15));
+        win.st().InKotae = QStringLiteral("1");
+        win.click(win.toggle(row));
+        QCOMPARE(win.st().NowNo, position);
+        QCOMPARE(win.question(), question);
+        QCOMPARE(win.st().InKotae, QString());
+        QCOMPARE(win.panel(3), QString::number(danOf(question)));
+        for (int i = 1; i <= 9; ++i)
+            QCOMPARE(win.toggle(i)->isChecked(), i == row);
+        // The pressed button stays pressed and shows its row's first question again.
+        win.form->Button1Click();
+        win.click(win.toggle(row));
+        QVERIFY(win.toggle(row)->isChecked());
+        QCOMPARE(win.st().NowNo, position);
+    }
+
+    void reverseToggleShowsTheFirstQuestionOfTheOrder()
+    {
+        Window win;
+        win.goTo(40);
+        win.click(win.toggle(15));
+        QVERIFY(win.st().RevMode);
+        QCOMPARE(win.st().NowNo, 1);
+        QCOMPARE(win.question(), 81);
+        QVERIFY(win.toggle(9)->isChecked());
+        win.click(win.button(1));
+        QCOMPARE(win.question(), 80);
+        win.click(win.toggle(15));
+        QVERIFY(!win.st().RevMode);
+        QCOMPARE(win.question(), 1);
+        QVERIFY(win.toggle(1)->isChecked());
+    }
+
+    void hideTogglesHoldAcrossQuestions()
+    {
+        Window win;
+        win.click(win.toggle(16)); // 読みをけす
+        win.click(win.toggle(11)); // 図をけす
+        QVERIFY(!win.form->Panel1->isVisible());
+        QVERIFY(!win.form->Panel2->isVisible());
+        QVERIFY(!win.form->Panel9->isVisible());
+        win.click(win.button(1));
+        win.click(win.toggle(5));
+        QVERIFY(!win.form->Panel1->isVisible());
+        QVERIFY(!win.form->Panel9->isVisible());
+        win.click(win.toggle(16));
+        QVERIFY(win.form->Panel1->isVisible());
+        QVERIFY(win.form->Panel2->isVisible());
+        QCOMPARE(win.panel(1), QStringLiteral("ご い ち  が"));
+        win.click(win.toggle(11));
+        QVERIFY(win.form->Panel9->isVisible());
+        QCOMPARE(figures(win), QList<int>{5});
+    }
+
+    void countingFigures_data()
+    {
+        QTest::addColumn<int>("question");
+        QTest::addColumn<QList<int>>("filled");
+        QTest::newRow("1x9: nine groups of one") << 9 << QList<int>(9, 1);
+        QTest::newRow("9x1: one full group") << 73 << QList<int>{9};
+        QTest::newRow("5x6: six groups of five") << questionOf(5, 6) << QList<int>(6, 5);
+        QTest::newRow("9x9: all full") << 81 << QList<int>(9, 9);
+    }
+    void countingFigures()
+    {
+        QFETCH(int, question);
+        QFETCH(QList<int>, filled);
+        Window win;
+        win.goTo(question);
+        QCOMPARE(figures(win), filled);
+        // The cells filled are the first ones in reading order, the same picture in each.
+        const QImage first = win.form->Images[1]->pixmap().toImage();
+        for (int k = 1; k <= filled.size(); ++k)
+            for (int j = 1; j <= filled[k - 1]; ++j)
+                QCOMPARE(win.form->Images[9 * (k - 1) + j]->pixmap().toImage(), first);
+        // Going back to 1x1 leaves nothing of the bigger question behind.
+        win.click(win.toggle(1));
+        QCOMPARE(figures(win), QList<int>{1});
+        for (int n = 1; n <= 81; ++n)
+            QCOMPARE(win.form->Images[n]->pixmap().isNull(), (n - 1) % 9 > 0); // only cell 1 of each group
+    }
+
+    void elephantIsNeverDrawn()
+    {
+        Window win;
+        ImageList pictures;
+        const QImage elephant = pictures.onWhite(9).toImage();
+        for (int i = 0; i < 200; ++i) {
+            win.form->dsp_kazu(1, 1);
+            QVERIFY(win.form->Images[1]->pixmap().toImage() != elephant);
+        }
+    }
+
+    void iconFilesReplaceThePictures()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("icn")));
+        QImage red(10, 10, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(dir.filePath(QStringLiteral("icn/ic01.bmp")), "BMP"));
+        QFile broken(dir.filePath(QStringLiteral("icn/ic02.bmp")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a bitmap");
+        broken.close();
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        Window win;
+        QDir::setCurrent(old);
+        QVERIFY(win.st().IconFiles);
+        // Without the working folder's other files every question still shows
+        // a picture: ic01 from its file, the rest built in.
+        QDir::setCurrent(dir.path());
+        bool sawFile = false, sawBuiltIn = false;
+        for (int i = 0; i < 100; ++i) {
+            win.form->dsp_kazu(2, 1);
+            const QPixmap pm = win.form->Images[1]->pixmap();
+            QVERIFY(!pm.isNull());
+            QCOMPARE(win.form->Images[2]->pixmap().cacheKey(), pm.cacheKey());
+            if (pm.size() == QSize(10, 10))
+                sawFile = true;
+            else
+                sawBuiltIn = true;
+        }
+        QDir::setCurrent(old);
+        QVERIFY(sawFile);
+        QVERIFY(sawBuiltIn);
+    }
+
+    void noIconFileMeansBuiltInPictures()
+    {
+        QTemporaryDir dir;
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        Window win;
+        QDir::setCurrent(old);
+        QVERIFY(!win.st().IconFiles);
+        QCOMPARE(win.form->Images[1]->pixmap().size(), QSize(28, 28));
+    }
+
+    void resizeCentresTheContent_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("larger by 13") << QSize(800, 571) << QPoint(6, 6);
+        QTest::newRow("smaller by 13") << QSize(774, 545) << QPoint(-6, -6);
+        QTest::newRow("exact") << QSize(787, 558) << QPoint(0, 0);
+    }
+    void resizeCentresTheContent()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, offset);
+        Window win;
+        win.form->setMinimumSize(0, 0);
+        win.form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        win.form->resize(size);
+        QCOMPARE(win.form->Panel19->pos(), offset);
+    }
+
+    void cursorTurnsToAHandOverKeys()
+    {
+        Window win;
+        auto move = [](QWidget *w) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        move(win.button(4));
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+        move(win.form->Memo1); // no handler: the hand stays
+        QVERIFY(QApplication::overrideCursor());
+        move(win.form->Panel6);
+        QVERIFY(!QApplication::overrideCursor());
+        move(win.toggle(7));
+        QVERIFY(QApplication::overrideCursor());
+        move(win.form->GroupBox1);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestNavigation)
+#include "test_navigation.moc"
