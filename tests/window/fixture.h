@@ -115,13 +115,14 @@ struct Window {
     }
 };
 
-// Runs `act` on the next modal dialog as soon as it shows.
-inline void onNextModal(std::function<void(QWidget *)> act)
+// Runs `act` on the next modal dialog as soon as it shows; gives up when
+// `context` (the window of the test) goes.
+inline void onNextModal(QObject *context, std::function<void(QWidget *)> act)
 {
-    QTimer::singleShot(0, [act] {
+    QTimer::singleShot(0, context, [context, act] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal) {
-            onNextModal(act);
+            onNextModal(context, act);
             return;
         }
         act(modal);
