@@ -33,22 +33,33 @@ QString recordLine(int recNo, int q, const QString &typed)
         + QLatin1String(Kuku99[q].kake) + QLatin1String(" = ") + typed + QLatin1String(" -> ");
 }
 
-// The locale's long time format without its time-zone part ("t"), so the time
-// of day reads the same wherever the family lives.
+// The locale's long time format without its time-zone part ("t") and the
+// blanks, brackets or commas that set the zone apart, so the time of day reads
+// the same wherever the family lives.
 static QString timeFormatWithoutZone(const QLocale &locale)
 {
-    const QString f = locale.timeFormat(QLocale::LongFormat);
-    QString out;
+    QString f = locale.timeFormat(QLocale::LongFormat);
+    auto separator = [](QChar c) { return !c.isLetterOrNumber() && c != QLatin1Char('\'') && c != QLatin1Char(':')
+                                          && c != QLatin1Char('.'); };
     bool quoted = false;
     for (int i = 0; i < f.size(); ++i) {
-        const QChar c = f.at(i);
-        if (c == QLatin1Char('\''))
+        if (f.at(i) == QLatin1Char('\''))
             quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
+        if (quoted || f.at(i) != QLatin1Char('t'))
             continue;
-        out += c;
+        int from = i, to = i + 1;
+        while (to < f.size() && f.at(to) == QLatin1Char('t'))
+            ++to;
+        while (from > 0 && separator(f.at(from - 1)))
+            --from;
+        while (to < f.size() && separator(f.at(to)))
+            ++to;
+        // Keep one blank when the zone stood between two parts of the time.
+        const bool between = from > 0 && to < f.size();
+        f.replace(from, to - from, between ? QStringLiteral(" ") : QString());
+        i = from;
     }
-    return out.trimmed();
+    return f.trimmed();
 }
 
 QString dateTimeText(const QDateTime &t, const QLocale &locale)

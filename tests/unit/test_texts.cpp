@@ -1,0 +1,179 @@
+// Texts the drill shows and writes to the record log.
+#include "drill/texts.h"
+
+#include <QTest>
+
+class TestTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void spacedReading_data();
+    void spacedReading();
+    void readings_data();
+    void readings();
+    void recordLines_data();
+    void recordLines();
+    void answerMarks();
+    void logLines_data();
+    void logLines();
+    void dateTime_data();
+    void dateTime();
+    void elapsed_data();
+    void elapsed();
+};
+
+void TestTexts::spacedReading_data()
+{
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("spaced");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("one hiragana") << QStringLiteral("く") << QStringLiteral("く ");
+    QTest::newRow("three hiragana") << QStringLiteral("にさん") << QStringLiteral("に さ ん ");
+    QTest::newRow("small tsu counts as one") << QStringLiteral("ごっく") << QStringLiteral("ご っ く ");
+    QTest::newRow("voiced kana count as one") << QStringLiteral("さざん") << QStringLiteral("さ ざ ん ");
+}
+
+void TestTexts::spacedReading()
+{
+    QFETCH(QString, reading);
+    QFETCH(QString, spaced);
+    QCOMPARE(Sep_Yomi(reading), spaced);
+    QCOMPARE(Sep_Yomi(reading).size(), 2 * reading.size());
+}
+
+void TestTexts::readings_data()
+{
+    QTest::addColumn<int>("q");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("answer");
+    // Two blanks before "が" while the question is posed, one when its answer is shown.
+    QTest::newRow("1x1") << 1 << QStringLiteral("い ん い ち  が") << QStringLiteral("いんいち が");
+    QTest::newRow("2x3") << 12 << QStringLiteral("に さ ん  が") << QStringLiteral("にさん が");
+    QTest::newRow("2x5 without ga") << 14 << QStringLiteral("に ご  ") << QStringLiteral("にご ");
+    QTest::newRow("9x9 without ga") << 81 << QStringLiteral("く く  ") << QStringLiteral("くく ");
+}
+
+void TestTexts::readings()
+{
+    QFETCH(int, q);
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QCOMPARE(questionReading(q), question);
+    QCOMPARE(answerReading(q), answer);
+}
+
+void TestTexts::recordLines_data()
+{
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<int>("q");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("3x4 answered 12") << 5 << 22 << QStringLiteral("12") << QStringLiteral("5 : 3 * 4 = 12 -> ");
+    QTest::newRow("7x8 answered 54") << 17 << 62 << QStringLiteral("54") << QStringLiteral("17 : 7 * 8 = 54 -> ");
+    QTest::newRow("nothing typed") << 1 << 12 << QString() << QStringLiteral("1 : 2 * 3 =  -> ");
+    QTest::newRow("partial answer") << 2 << 81 << QStringLiteral("8") << QStringLiteral("2 : 9 * 9 = 8 -> ");
+    QTest::newRow("large record number") << 1234 << 1 << QStringLiteral("1") << QStringLiteral("1234 : 1 * 1 = 1 -> ");
+}
+
+void TestTexts::recordLines()
+{
+    QFETCH(int, recNo);
+    QFETCH(int, q);
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    QCOMPARE(recordLine(recNo, q, typed), line);
+}
+
+// By code point: ○ U+25CB, × U+00D7, □ U+25A1 (not 〇, x, ✕ or ☐).
+void TestTexts::answerMarks()
+{
+    QCOMPARE(QString::fromUtf8(RightMark), QString(QChar(0x25CB)));
+    QCOMPARE(QString::fromUtf8(WrongMark), QString(QChar(0x00D7)));
+    QCOMPARE(QString::fromUtf8(ShownMark), QString(QChar(0x25A1)));
+    QCOMPARE(recordLine(5, 22, QStringLiteral("12")) + QString::fromUtf8(RightMark),
+             QStringLiteral("5 : 3 * 4 = 12 -> \u25CB"));
+}
+
+void TestTexts::logLines_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("line");
+    const QString stamp = QStringLiteral("2026/12/05 9:03:07");
+    QTest::newRow("start") << 0 << stamp + QStringLiteral(" [スタート]");
+    QTest::newRow("run begin") << 1 << stamp + QStringLiteral(" [テ開始]");
+    QTest::newRow("run end") << 2 << stamp + QStringLiteral(" [テ終了]");
+    QTest::newRow("redo") << 3 << stamp + QStringLiteral(" [\u00D7なおし]");
+    QTest::newRow("end") << 4 << stamp + QStringLiteral(" [エンド]");
+}
+
+void TestTexts::logLines()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, line);
+    QString (*const makers[])(const QString &) = {startLine, runBeginLine, runEndLine, redoLine, endLine};
+    QCOMPARE(makers[kind](QStringLiteral("2026/12/05 9:03:07")), line);
+}
+
+void TestTexts::dateTime_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("text");
+    const QLocale ja(QLocale::Japanese, QLocale::Japan);
+    const QLocale c = QLocale::c();
+    const QDate day(2026, 12, 5);
+    QTest::newRow("ja morning") << ja << QDateTime(day, QTime(9, 3, 7)) << QStringLiteral("2026/12/05 9時03分07秒");
+    QTest::newRow("ja milliseconds dropped") << ja << QDateTime(day, QTime(23, 59, 59, 999))
+                                             << QStringLiteral("2026/12/05 23時59分59秒");
+    QTest::newRow("ja midnight: date only") << ja << QDateTime(day, QTime(0, 0)) << QStringLiteral("2026/12/05");
+    QTest::newRow("ja one ms after midnight") << ja << QDateTime(day, QTime(0, 0, 0, 1))
+                                              << QStringLiteral("2026/12/05 0時00分00秒");
+    QTest::newRow("ja one second after midnight") << ja << QDateTime(day, QTime(0, 0, 1))
+                                                  << QStringLiteral("2026/12/05 0時00分01秒");
+    QTest::newRow("C afternoon") << c << QDateTime(day, QTime(15, 4, 5)) << QStringLiteral("5 Dec 2026 15:04:05");
+    QTest::newRow("C midnight: date only") << c << QDateTime(day, QTime(0, 0)) << QStringLiteral("5 Dec 2026");
+    QTest::newRow("en_US with AM/PM") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                      << QDateTime(day, QTime(21, 3, 7)) << QStringLiteral("12/5/26 9:03:07 PM");
+    // Locales whose time format sets the zone apart with brackets or a comma.
+    QTest::newRow("ca_ES zone in brackets") << QLocale(QLocale::Catalan, QLocale::Spain)
+                                            << QDateTime(day, QTime(9, 3, 7)) << QStringLiteral("5/12/26 9:03:07");
+    QTest::newRow("be_BY zone after a comma") << QLocale(QLocale::Belarusian, QLocale::Belarus)
+                                              << QDateTime(day, QTime(9, 3, 7)) << QStringLiteral("5.12.26 09:03:07");
+}
+
+void TestTexts::dateTime()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, text);
+    QCOMPARE(dateTimeText(moment, locale), text);
+}
+
+void TestTexts::elapsed_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    const qint64 s = 1000, min = 60 * s, h = 60 * min;
+    QTest::newRow("nothing") << qint64(0) << QStringLiteral("0 時間 0 分 0 秒");
+    QTest::newRow("under a second") << qint64(999) << QStringLiteral("0 時間 0 分 0 秒");
+    QTest::newRow("59.999 s is 59 s") << 59 * s + 999 << QStringLiteral("0 時間 0 分 59 秒");
+    QTest::newRow("one minute") << min << QStringLiteral("0 時間 1 分 0 秒");
+    QTest::newRow("1 h 2 min 3 s") << h + 2 * min + 3 * s << QStringLiteral("1 時間 2 分 3 秒");
+    QTest::newRow("just under a day") << 24 * h - 1 << QStringLiteral("23 時間 59 分 59 秒");
+    QTest::newRow("a whole day drops") << 24 * h << QStringLiteral("0 時間 0 分 0 秒");
+    QTest::newRow("24 h 5 s") << 24 * h + 5 * s << QStringLiteral("0 時間 0 分 5 秒");
+    QTest::newRow("25 h 2 min") << 25 * h + 2 * min << QStringLiteral("1 時間 2 分 0 秒");
+    QTest::newRow("three days 10 h") << 3 * 24 * h + 10 * h << QStringLiteral("10 時間 0 分 0 秒");
+    QTest::newRow("negative shows its size") << -(h + 2 * min + 3 * s) << QStringLiteral("1 時間 2 分 3 秒");
+    QTest::newRow("negative 59.999 s") << -(59 * s + 999) << QStringLiteral("0 時間 0 分 59 秒");
+    QTest::newRow("negative beyond a day") << -(25 * h + 2 * min) << QStringLiteral("1 時間 2 分 0 秒");
+}
+
+void TestTexts::elapsed()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(elapsedText(ms), text);
+}
+
+QTEST_GUILESS_MAIN(TestTexts)
+#include "test_texts.moc"
