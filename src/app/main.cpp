@@ -1,19 +1,9 @@
-// Start-up: one copy per user, the application title, the main window and the
-// practice sheet, the event loop.
-#include "platform/clock.h"
+// 九九をおぼえよう！
+#include "app/program.h"
 #include "platform/dialogs.h"
-#include "platform/singleinstance.h"
-#include "platform/wavplayer.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QIcon>
-#include <QMessageBox>
 #include <exception>
-
-static const char *const AppName = "Rimpo";
 
 // An error that escapes an event handler is shown in the standard error box,
 // and the program goes on with the next event.
@@ -33,56 +23,8 @@ public:
     }
 };
 
-static void showMainWindow(QWidget *w)
-{
-    if (w->isMinimized())
-        w->showNormal();
-    w->raise();
-    w->activateWindow();
-}
-
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
-    Q_INIT_RESOURCE(assets);
-    app.setStyle(QStringLiteral("Fusion"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
-
-    SingleInstance instance(QString::fromLatin1(AppName));
-    if (!instance.tryLock()) {
-        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppName),
-                        QStringLiteral("%1 は二重起動できません").arg(QLatin1String(AppName)), QMessageBox::Ok);
-        box.exec();
-        instance.askToShow();
-        return 0;
-    }
-
-    TForm1 *form1 = nullptr;
-    instance.listen([&form1] {
-        if (form1)
-            showMainWindow(form1);
-    });
-
-    app.setApplicationName(QString::fromUtf8(AppTitle));
-
-    SystemClock clock;
-    WavPlayer sound;
-    MessageBoxDialogs dialogs;
-    Services services;
-    services.clock = &clock;
-    services.sound = &sound;
-    services.dialogs = &dialogs;
-    services.recLogPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("RecLog.txt"));
-
-    {
-        TForm1 Form1(services);
-        form1 = &Form1;
-        TForm2 Form2(&Form1);
-        Form1.attachPracticeSheet(&Form2);
-        Form1.show();
-        app.exec();
-        form1 = nullptr;
-    }
-    instance.stopListening();
-    return 0;
+    return runProgram(app);
 }

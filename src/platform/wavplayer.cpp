@@ -5,8 +5,11 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sndfile.h>
+#include <vector>
 
 // Lives on the audio thread and owns the sink that is playing, if any.
 class AudioWorker : public QObject {
@@ -56,6 +59,21 @@ static QString failure(const QString &fileName, const QString &reason, const QSt
     return text;
 }
 
+// Reads all frames as 16-bit samples. libsndfile hands floating-point data to
+// a 16-bit reader unscaled (0.5 becomes 0), which would play a float WAV as
+// silence, so such files are read as floats and converted here.
+static sf_count_t readShorts(SNDFILE *sf, const SF_INFO &info, short *out)
+{
+    const int encoding = info.format & SF_FORMAT_SUBMASK;
+    if (encoding != SF_FORMAT_FLOAT && encoding != SF_FORMAT_DOUBLE)
+        return sf_readf_short(sf, out, info.frames);
+    std::vector<float> floats(static_cast<size_t>(info.frames * info.channels));
+    const sf_count_t got = sf_readf_float(sf, floats.data(), info.frames);
+    for (sf_count_t i = 0; i < got * info.channels; ++i)
+        out[i] = static_cast<short>(std::lrint(std::clamp(floats[i], -1.0f, 1.0f) * 32767.0f));
+    return got;
+}
+
 bool WavPlayer::open(const QString &fileName, QString *error)
 {
     // A new sound cuts off the one still playing, as soon as it is opened.
@@ -87,7 +105,7 @@ bool WavPlayer::open(const QString &fileName, QString *error)
         return false;
     }
     QByteArray samples(static_cast<qsizetype>(sfinfo.frames * sfinfo.channels * sizeof(short)), Qt::Uninitialized);
-    const sf_count_t got = sf_readf_short(sf, reinterpret_cast<short *>(samples.data()), sfinfo.frames);
+    const sf_count_t got = readShorts(sf, sfinfo, reinterpret_cast<short *>(samples.data()));
     sf_close(sf);
     if (got <= 0) {
         *error = failure(fileName, QStringLiteral("音のデータがありません"));

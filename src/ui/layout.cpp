@@ -2,13 +2,13 @@
 
 #include "ui/colors.h"
 #include "ui/keybutton.h"
+#include "ui/logview.h"
 #include "ui/panel.h"
 #include "ui/scoregrid.h"
 #include "ui/speedbutton.h"
 
 #include <QGroupBox>
 #include <QHash>
-#include <QPlainTextEdit>
 
 using namespace Colors;
 
@@ -162,15 +162,7 @@ static QWidget *create(const ControlSpec &s, QWidget *parent)
         return w;
     }
     case Kind::Memo: {
-        auto *w = new QPlainTextEdit(parent);
-        w->setReadOnly(true);
-        w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        w->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        // Read-only, yet it takes the keyboard focus like the keypad does.
-        w->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        w->setFocusPolicy(Qt::StrongFocus);
-        return w;
+        return new LogView(parent);
     }
     case Kind::Grid:
         return new ScoreGrid(parent);

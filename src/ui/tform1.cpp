@@ -11,6 +11,7 @@
 #include "ui/colors.h"
 #include "ui/keybutton.h"
 #include "ui/layout.h"
+#include "ui/logview.h"
 #include "ui/panel.h"
 #include "ui/scoregrid.h"
 #include "ui/speedbutton.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
 const char *const Form1Caption = "九九の基礎：RIMPO V0.4b (Qt)";
 
@@ -75,7 +75,7 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     for (int i = 1; i <= 14; ++i)
         Buttons[i] = control<KeyButton>(this, QStringLiteral("Button%1").arg(i));
     GroupBox1 = control<QGroupBox>(this, QStringLiteral("GroupBox1"));
-    Memo1 = control<QPlainTextEdit>(this, QStringLiteral("Memo1"));
+    Memo1 = control<LogView>(this, QStringLiteral("Memo1"));
     StringGrid1 = control<ScoreGrid>(this, QStringLiteral("StringGrid1"));
     Button1 = Buttons[1];
     SpeedButton10 = SpeedButtons[10], SpeedButton11 = SpeedButtons[11], SpeedButton12 = SpeedButtons[12];
@@ -506,15 +506,11 @@ QString TForm1::make_recs()
 void TForm1::addLogLine(const QString &line)
 {
     Memo1->appendPlainText(line);
-    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
 }
 
 QStringList TForm1::logLines() const
 {
-    QStringList lines = Memo1->toPlainText().split(QLatin1Char('\n'));
-    if (lines.size() == 1 && lines.front().isEmpty())
-        lines.clear();
-    return lines;
+    return Memo1->lines();
 }
 
 // ---- Score grid -------------------------------------------------------------

@@ -19,7 +19,7 @@ class KeyButton;
 class ScoreGrid;
 class TForm2;
 class QGroupBox;
-class QPlainTextEdit;
+class LogView;
 class QLabel;
 
 // The outside world the window talks to; the program passes the real ones,
@@ -114,7 +114,7 @@ public:
     SpeedButton *SpeedButtons[17]; // SpeedButton1..SpeedButton16
     KeyButton *Buttons[15];        // Button1..Button14
     QGroupBox *GroupBox1;
-    QPlainTextEdit *Memo1;
+    LogView *Memo1;
     ScoreGrid *StringGrid1;
 
     // Short names for the buttons the handlers speak of most.

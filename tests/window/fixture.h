@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include "ui/logview.h"
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>

@@ -1,0 +1,69 @@
+#include "app/program.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/singleinstance.h"
+#include "platform/wavplayer.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QMessageBox>
+
+static const char *const AppName = "Rimpo";
+
+static void showMainWindow(QWidget *w)
+{
+    if (w->isMinimized())
+        w->showNormal();
+    w->raise();
+    w->activateWindow();
+}
+
+int runProgram(QApplication &app)
+{
+    Q_INIT_RESOURCE(assets);
+    app.setStyle(QStringLiteral("Fusion"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+
+    SingleInstance instance(QString::fromLatin1(AppName));
+    if (!instance.tryLock()) {
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppName),
+                        QStringLiteral("%1 は二重起動できません").arg(QLatin1String(AppName)), QMessageBox::Ok);
+        box.exec();
+        instance.askToShow();
+        return 0;
+    }
+
+    // The mark that a later copy finds: set before the windows exist.
+    TForm1 *form1 = nullptr;
+    instance.listen([&form1] {
+        if (form1)
+            showMainWindow(form1);
+    });
+
+    app.setApplicationName(QString::fromUtf8(AppTitle));
+
+    SystemClock clock;
+    WavPlayer sound;
+    MessageBoxDialogs dialogs;
+    Services services;
+    services.clock = &clock;
+    services.sound = &sound;
+    services.dialogs = &dialogs;
+    services.recLogPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("RecLog.txt"));
+
+    {
+        TForm1 Form1(services);
+        form1 = &Form1;
+        TForm2 Form2(&Form1);
+        Form1.attachPracticeSheet(&Form2);
+        Form1.show();
+        app.exec();
+        form1 = nullptr;
+    }
+    instance.stopListening();
+    return 0;
+}
