@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks: key to judgement, next question, start-up
+# against a bare Qt program, memory, and idle CPU (60 s). Prints medians.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --with-tests
+echo "bench: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+cd build
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+./bench/kuku_bench --benchmark_filter=. 2>&1 | grep -E 'median|^Benchmark|^---'
+./bench/kuku_bench --startup 21 2>&1 | grep '^startup'
+./bench/kuku_bench --memory 2>&1 | grep '^memory'
+./bench/kuku_bench --idle "${IDLE_SECONDS:-60}" 2>&1 | grep '^idle'

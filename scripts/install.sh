@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs 九九をおぼえよう！ for the current user, without root: the program
+# folder under ~/.local/share/kuku99, a menu entry, its icon and its
+# AppStream metadata. `scripts/install.sh --uninstall` removes all of it again
+# (RecLog.txt in the program folder included).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+id=jp.rimpo.kuku99
+data=${XDG_DATA_HOME:-$HOME/.local/share}
+folder=$data/kuku99
+entry=$data/applications/$id.desktop
+icon=$data/icons/hicolor/scalable/apps/$id.svg
+meta=$data/metainfo/$id.metainfo.xml
+
+if [[ ${1:-} == --uninstall ]]; then
+  rm -rf -- "$folder"
+  rm -f -- "$entry" "$icon" "$meta"
+  # Folders made for these files go too, when nothing else is in them.
+  for d in "$(dirname "$entry")" "$(dirname "$icon")" "$(dirname "$meta")"; do
+    while [[ $d == "$HOME"/* && -d $d ]] && rmdir -- "$d" 2>/dev/null; do d=$(dirname "$d"); done
+  done
+  echo "install: removed $folder and the menu entry"
+  exit 0
+fi
+
+scripts/setup.sh
+cmake --install build --prefix "$folder" >/dev/null
+mkdir -p "$(dirname "$entry")" "$(dirname "$icon")" "$(dirname "$meta")"
+cp assets/icon.svg "$icon"
+cp packaging/$id.metainfo.xml "$meta"
+# Path= is the program folder, where the program finds its sounds and writes RecLog.txt.
+cat >"$entry" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=九九をおぼえよう！
+Name[ja]=九九をおぼえよう！
+Comment=Learn the multiplication table
+Comment[ja]=かけ算の九九をおぼえよう
+Exec="$folder/kuku99"
+Path=$folder
+Icon=$id
+Terminal=false
+Categories=Education;
+DESKTOP
+command -v update-desktop-database >/dev/null && update-desktop-database -q "$data/applications" 2>/dev/null || true
+echo "install: program folder $folder; menu entry $entry"
