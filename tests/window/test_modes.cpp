@@ -338,6 +338,25 @@ private slots:
         QVERIFY(win.log().last().endsWith(QStringLiteral(" [テ終了]")));
     }
 
+    void redoWithNothingToRedoShowsNoQuestion()
+    {
+        // Enabled by the last answer, then a new run clears every status.
+        Window win;
+        win.setAll(stOK);
+        win.st().status(40) = stNG;
+        win.toggle(14)->setEnabled(true);
+        win.click(win.toggle(12));
+        QVERIFY(win.toggle(14)->isEnabled()); // a run's begin leaves it as it was
+        const int lines = win.log().size();
+        win.click(win.toggle(14));
+        QVERIFY(!win.toggle(14)->isChecked());
+        QVERIFY(!win.toggle(14)->isEnabled());
+        QCOMPARE(win.log().size(), lines);
+        QCOMPARE(win.question(), 1);
+        QCOMPARE(win.panel(3), QStringLiteral("1"));
+        QCOMPARE(controls(win), TestRun);
+    }
+
     void clocksRunWhileTheSheetIsOpen()
     {
         Window win;
