@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -126,8 +127,10 @@ int idle(int seconds)
     getrusage(RUSAGE_SELF, &before);
     QElapsedTimer wall;
     wall.start();
-    QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    // A loop of its own: quitting the application would ask the window to close.
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
     getrusage(RUSAGE_SELF, &after);
     auto us = [](const timeval &t) { return t.tv_sec * 1000000.0 + t.tv_usec; };
     const double cpu = (us(after.ru_utime) - us(before.ru_utime)) + (us(after.ru_stime) - us(before.ru_stime));
