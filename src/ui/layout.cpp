@@ -7,7 +7,6 @@
 #include "ui/scoregrid.h"
 #include "ui/speedbutton.h"
 
-#include <QGroupBox>
 #include <QHash>
 
 using namespace Colors;
@@ -157,9 +156,7 @@ static QWidget *create(const ControlSpec &s, QWidget *parent)
         return w;
     }
     case Kind::GroupBox: {
-        auto *w = new QGroupBox(text, parent);
-        w->setFlat(false);
-        return w;
+        return new GroupBox(text, parent);
     }
     case Kind::Memo: {
         return new LogView(parent);

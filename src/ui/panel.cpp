@@ -93,3 +93,24 @@ void Label::paintEvent(QPaintEvent *)
         p.drawText(rect(), flags, m_text);
     }
 }
+
+void GroupBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    const QFontMetrics fm(font());
+    const int top = fm.height() / 2;
+    const QRect frameRect = rect().adjusted(0, top, -1, -1);
+    // Etched: a shadow line with a highlight line just inside it.
+    p.setPen(Colors::rgb(Colors::clBtnShadow));
+    p.drawRect(frameRect.adjusted(0, 0, -1, -1));
+    p.setPen(Colors::rgb(Colors::clBtnHighlight));
+    p.drawRect(frameRect.adjusted(1, 1, 0, 0));
+    const QString text = title();
+    if (!text.isEmpty()) {
+        const QRect textRect(8, 0, fm.horizontalAdvance(text) + 4, fm.height());
+        p.fillRect(textRect, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(textRect, Qt::AlignCenter, text);
+    }
+}

@@ -48,3 +48,16 @@ private:
     QString m_text;
     QColor m_textColor = Qt::black;
 };
+
+#include <QGroupBox>
+
+// A group box in the classic look: an etched frame whose top line runs
+// through the middle of the title.
+class GroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
