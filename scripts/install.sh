@@ -24,8 +24,14 @@ if [[ ${1:-} == --uninstall ]]; then
   exit 0
 fi
 
-scripts/setup.sh
-cmake --install build --prefix "$folder" >/dev/null
+# KUKU_BUILD: an existing build folder to install from (the tests use it).
+if [[ -n ${KUKU_BUILD:-} ]]; then
+  build=$KUKU_BUILD
+else
+  scripts/setup.sh
+  build=build
+fi
+cmake --install "$build" --prefix "$folder" >/dev/null
 mkdir -p "$(dirname "$entry")" "$(dirname "$icon")" "$(dirname "$meta")"
 cp assets/icon.svg "$icon"
 cp packaging/$id.metainfo.xml "$meta"
