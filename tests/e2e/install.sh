@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The install for one user: into a fresh home, start the installed program as
+# its menu entry says (Exec= in the folder Path=), answer one question, close
+# with はい and find RecLog.txt in the installed folder; then uninstall and
+# find nothing left in the home.
+source "$(dirname "$0")/lib.sh"
+
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+start_display
+home=$E2E_TMP/home
+mkdir -p "$home"
+
+step "install into a fresh home"
+HOME=$home XDG_DATA_HOME= KUKU_BUILD=$KUKU_BUILD "$repo/scripts/install.sh" >"$E2E_TMP/install.log" 2>&1 ||
+  fail "install failed: $(cat "$E2E_TMP/install.log")"
+entry=$home/.local/share/applications/jp.rimpo.kuku99.desktop
+[[ -f $entry ]] || fail "no menu entry at $entry"
+grep -qx 'Name=九九をおぼえよう！' "$entry" || fail "the menu entry has no Japanese name"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[[ -f $home/.local/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "no icon $icon"
+[[ -f $home/.local/share/metainfo/jp.rimpo.kuku99.metainfo.xml ]] || fail "no AppStream metadata"
+exe=$(sed -n 's/^Exec=//p' "$entry" | sed 's/^"\(.*\)"$/\1/')
+path=$(sed -n 's/^Path=//p' "$entry")
+[[ -x $exe ]] || fail "Exec= names no program: $exe"
+for f in OK.WAV NG.WAV; do
+  [[ -f $path/$f ]] || fail "no $f in the program folder $path"
+done
+
+step "start the installed program as the menu entry does"
+(cd "$path" && exec "$exe") >"$E2E_TMP/program-installed.log" 2>&1 &
+PROGRAM_PID=$!
+E2E_PIDS+=("$PROGRAM_PID")
+wait_window "$MAIN_TITLE" "$PROGRAM_PID"
+MAIN=$WID
+wait_until "the main window to be active" is_active "$MAIN"
+
+step "answer 1 x 1 and close with はい"
+keys "$MAIN" 1
+close_main
+wait_window '^確認$' "$PROGRAM_PID"
+keys "$WID" Return
+wait_exit "$PROGRAM_PID"
+((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+expect_reclog "$path/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "@ [エンド]"
+
+step "uninstall: nothing is left in the home"
+HOME=$home XDG_DATA_HOME= "$repo/scripts/install.sh" --uninstall >>"$E2E_TMP/install.log" 2>&1 ||
+  fail "uninstall failed: $(cat "$E2E_TMP/install.log")"
+left=$(find "$home" -mindepth 1)
+[[ -z $left ]] || fail "left after uninstalling: $left"
+
+log "passed"

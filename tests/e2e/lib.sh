@@ -1,0 +1,430 @@
+# Shared harness of the end-to-end tests. Source it from a test script.
+#
+# Each test gets its own X server (Xvfb) with the openbox window manager, its
+# own copy of the program folder (kuku99, OK.WAV, NG.WAV) and its own
+# XDG_RUNTIME_DIR (where the single-instance lock lives), so tests may run side
+# by side and never meet a copy of the program that a user has running.
+# Everything started here is stopped again on exit, however the test ends.
+#
+# Needs: KUKU_BUILD, the build folder holding kuku99 and the WAV files, and
+# tests/kuku_e2e_seltext in it; a PulseAudio server to play to (run the test
+# under tests/support/with-pulse.sh).
+#
+# All waits poll a condition with a generous limit (E2E_TIMEOUT seconds); no
+# step relies on a fixed pause.
+
+set -euo pipefail
+export LC_ALL=C.UTF-8
+# The real program on the X server started here, whatever the caller had.
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+E2E_NAME=$(basename "$0" .sh)
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}
+E2E_FAILDIR=${E2E_FAILDIR:-/tmp/kuku-e2e-failures}
+: "${KUKU_BUILD:?set KUKU_BUILD to the build folder (the one holding kuku99)}"
+E2E_SELTEXT=${KUKU_E2E_SELTEXT:-$KUKU_BUILD/tests/kuku_e2e_seltext}
+
+E2E_TMP=$(mktemp -d "/tmp/kuku-e2e-$E2E_NAME.XXXXXX")
+E2E_PIDS=()   # background processes we started, stopped in reverse order
+E2E_UNDO=()   # commands that put the file system back before it is removed
+E2E_STEP="start"
+
+# Window titles, as xdotool search patterns; APP_TITLE is the error boxes'.
+MAIN_TITLE='^九九の基礎：RIMPO V0\.4b \(Qt\)$'
+# shellcheck disable=SC2034
+APP_TITLE='^九九をおぼえよう！$'
+
+e2e_cleanup() {
+  local rc=$? i pid
+  set +e
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${E2E_PIDS[i]}
+    kill "$pid" 2>/dev/null
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    for _ in $(seq 50); do
+      process_gone "$pid" && break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  for ((i = ${#E2E_UNDO[@]} - 1; i >= 0; i--)); do
+    eval "${E2E_UNDO[i]}" >/dev/null 2>&1
+  done
+  rm -rf "$E2E_TMP"
+  exit "$rc"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+log() { echo "[$E2E_NAME] $*"; }
+
+# step TEXT: names what the test does now; failures quote it.
+step() {
+  E2E_STEP=$*
+  log "$*"
+}
+
+# fail MESSAGE: keeps a screenshot of the whole screen and the program's
+# output in E2E_FAILDIR, then ends the test with a clear message.
+fail() {
+  local shot
+  mkdir -p "$E2E_FAILDIR"
+  shot="$E2E_FAILDIR/$E2E_NAME-$(date +%Y%m%d-%H%M%S)-$$"
+  if [[ -n ${DISPLAY:-} ]]; then
+    import -window root "$shot.png" >/dev/null 2>&1 && echo "screenshot: $shot.png" >&2
+  fi
+  cat "$E2E_TMP"/program-*.log >"$shot.program.log" 2>/dev/null || true
+  local log
+  for log in "$E2E_TMP"/*/RecLog.txt; do
+    [[ -f $log ]] && iconv -f CP932 -t UTF-8 "$log" >"$shot.RecLog.txt" 2>/dev/null &&
+      echo "RecLog.txt kept as $shot.RecLog.txt" >&2
+  done
+  if [[ -n ${PROGRAM_PID:-} ]]; then
+    if process_gone "$PROGRAM_PID"; then
+      local rc=0
+      wait "$PROGRAM_PID" 2>/dev/null || rc=$?
+      echo "the program (pid $PROGRAM_PID) has ended, status $rc" >&2
+    else
+      echo "the program (pid $PROGRAM_PID) is running" >&2
+    fi
+  fi
+  if [[ -n ${MAIN:-} && -n ${DISPLAY:-} ]]; then
+    echo "main window $MAIN: $(xprop -id "$MAIN" WM_STATE 2>&1 | grep -o 'window state: .*' || echo gone)" >&2
+  fi
+  echo "FAIL [$E2E_NAME] during: $E2E_STEP" >&2
+  echo "FAIL [$E2E_NAME] $*" >&2
+  exit 1
+}
+
+# wait_until DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+wait_until() {
+  local desc=$1
+  shift
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "timed out after ${E2E_TIMEOUT}s waiting for $desc"
+    sleep 0.1
+  done
+}
+
+# ---------------------------------------------------------------- display
+
+require_tools() {
+  local t
+  for t in Xvfb openbox xdotool xprop xwininfo import convert iconv pactl; do
+    command -v "$t" >/dev/null || fail "missing tool: $t"
+  done
+  [[ -x $E2E_SELTEXT ]] || fail "missing helper $E2E_SELTEXT (build the project first)"
+  [[ -x $KUKU_BUILD/kuku99 ]] || fail "no program at $KUKU_BUILD/kuku99 (build the project first)"
+  pactl info >/dev/null 2>&1 ||
+    fail "no PulseAudio server: run the test under tests/support/with-pulse.sh"
+}
+
+display_ready() {
+  [[ -s $E2E_TMP/display ]] && DISPLAY=:$(head -n1 "$E2E_TMP/display") xprop -root >/dev/null 2>&1
+}
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# The first key that xdotool sends switches the server's keyboard map to that
+# of the XTEST device. Openbox then drops and takes again all its key bindings,
+# and a key pressed meanwhile goes to the focused window instead: an Alt+F4
+# would be lost. So make that switch happen on a window of our own, and go on
+# only once Alt+F4 has closed it.
+warm_up_keyboard() {
+  local pid w deadline
+  xmessage -name kuku-e2e-probe "keyboard warm-up" >/dev/null 2>&1 &
+  pid=$!
+  E2E_PIDS+=("$pid")
+  wait_window '^kuku-e2e-probe$'
+  w=$WID
+  xdotool key shift
+  deadline=$((SECONDS + E2E_TIMEOUT))
+  until process_gone "$pid"; do
+    ((SECONDS < deadline)) || fail "openbox does not close windows on Alt+F4"
+    is_active "$w" && xdotool key alt+F4
+    for _ in $(seq 20); do
+      process_gone "$pid" && break
+      sleep 0.1
+    done
+  done
+  wait "$pid" 2>/dev/null || true
+}
+
+# start_display: Xvfb on a free display number, then openbox with its
+# default configuration (Alt+F4 closes the active window).
+start_display() {
+  step "starting Xvfb and openbox"
+  require_tools
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  wait_until "Xvfb to report its display" display_ready
+  DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  export DISPLAY
+  mkdir -p "$E2E_TMP/config"
+  XDG_CONFIG_HOME=$E2E_TMP/config openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  wait_until "openbox to manage the screen" wm_ready
+  warm_up_keyboard
+  export XDG_RUNTIME_DIR=$E2E_TMP/run
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# ---------------------------------------------------------------- program
+
+# new_program_folder NAME: a fresh copy of the program folder; prints its path.
+new_program_folder() {
+  local dir="$E2E_TMP/$1"
+  mkdir -p "$dir"
+  cp "$KUKU_BUILD/kuku99" "$KUKU_BUILD/OK.WAV" "$KUKU_BUILD/NG.WAV" "$dir/"
+  realpath "$dir"
+}
+
+# start_program DIR: starts kuku99 with DIR as its current folder; sets
+# PROGRAM_PID.
+E2E_NPROG=0
+start_program() {
+  E2E_NPROG=$((E2E_NPROG + 1))
+  (cd "$1" && exec ./kuku99) >"$E2E_TMP/program-$E2E_NPROG.log" 2>&1 &
+  PROGRAM_PID=$!
+  E2E_PIDS+=("$PROGRAM_PID")
+}
+
+# process_gone PID: true once the process has ended (an ended child that has
+# not been waited for yet stays behind as a zombie: state Z).
+process_gone() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  [[ ${stat##*) } == Z* ]]
+}
+
+# wait_exit PID: waits for the process to end; sets EXIT_CODE.
+# shellcheck disable=SC2034
+wait_exit() {
+  wait_until "process $1 to end" process_gone "$1"
+  EXIT_CODE=0
+  wait "$1" 2>/dev/null || EXIT_CODE=$?
+}
+
+# windows REGEX [PID]: ids of the mapped windows whose title matches, if PID
+# is given only those of that process.
+windows() {
+  local w found="" i
+  # A window that goes away while xdotool looks through the windows makes it
+  # fail with an X error: look again.
+  for i in 1 2 3 4 5; do
+    found=$(xdotool search --onlyvisible --name "$1" 2>"$E2E_TMP/search.err") && break
+    grep -q 'X Error' "$E2E_TMP/search.err" || break
+  done
+  for w in $found; do
+    if [[ -z ${2:-} || $(xdotool getwindowpid "$w" 2>/dev/null) == "$2" ]]; then
+      echo "$w"
+    fi
+  done
+}
+
+window_shown() { [[ -n $(windows "$@") ]]; }
+window_gone() { [[ -z $(windows "$@") ]]; }
+
+# wait_window REGEX [PID]: waits for a mapped window with that title; sets WID.
+wait_window() {
+  wait_until "a window titled $1" window_shown "$@"
+  WID=$(windows "$@" | head -n1)
+}
+
+wait_window_gone() {
+  wait_until "the window titled $1 to go" window_gone "$@"
+}
+
+# start_main DIR: starts the program and waits for its main window; sets
+# PROGRAM_PID and MAIN.
+start_main() {
+  start_program "$1"
+  wait_window "$MAIN_TITLE" "$PROGRAM_PID"
+  MAIN=$WID
+  wait_until "the main window to be active" is_active "$MAIN"
+}
+
+# ---------------------------------------------------------------- input
+
+is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+
+# focus WID: makes WID the active window (keys go to the active window).
+focus() {
+  is_active "$1" && return 0
+  xdotool windowactivate "$1" 2>/dev/null || true
+  wait_until "window $1 to become active" is_active "$1"
+}
+
+# keys WID KEY...: real key presses (XTEST) into window WID.
+keys() {
+  local w=$1
+  shift
+  focus "$w"
+  xdotool key --clearmodifiers "$@"
+}
+
+# type_text WID TEXT: types TEXT character by character into window WID.
+type_text() {
+  focus "$1"
+  xdotool type --clearmodifiers --delay 20 -- "$2"
+}
+
+# click WID X Y: a left click at client coordinates of window WID.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# Places of the main window's controls, in client coordinates (centres).
+declare -A KEYPAD=(
+  [1]="504 121" [2]="576 121" [3]="648 121"
+  [4]="504 193" [5]="576 193" [6]="648 193"
+  [7]="504 265" [8]="576 265" [9]="648 265"
+  [0]="648 337"
+  [next]="732 229" [back]="528 346" [show]="544 409" [retype]="700 409")
+declare -A TOGGLE=(
+  [auto]="33 81" [hidefig]="98 81" [hideread]="177 81" [reverse]="234 81"
+  [test]="287 81" [random]="352 81" [redo]="421 81")
+
+click_key() { # click_key NAME  (a KEYPAD entry)
+  # shellcheck disable=SC2086
+  click "$MAIN" ${KEYPAD[$1]}
+}
+click_toggle() { # click_toggle NAME  (a TOGGLE entry)
+  # shellcheck disable=SC2086
+  click "$MAIN" ${TOGGLE[$1]}
+}
+click_row() { # click_row DAN  (the row button "一の段".."九の段")
+  local d=$1 x y
+  if ((d <= 5)); then
+    x=$((204 + 9 + (d - 1) * 112 + 56)) y=$((454 + 26 + 17))
+  else
+    x=$((204 + 65 + (d - 6) * 112 + 56)) y=$((454 + 60 + 17))
+  fi
+  click "$MAIN" "$x" "$y"
+}
+
+# frame_close WID: clicks the close button in the title bar that openbox
+# draws around WID (the rightmost button of the title bar).
+frame_close() {
+  local info ax ay w ext right top
+  info=$(xwininfo -id "$1")
+  ax=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  ay=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  w=$(awk '/Width:/ {print $NF}' <<<"$info")
+  ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r _ right top _ <<<"$ext"
+  xdotool mousemove $((ax + w + right - top / 2 - 1)) $((ay - top / 2)) click 1
+}
+
+# close_main: asks the main window to close as a user would with Alt+F4.
+close_main() {
+  keys "$MAIN" alt+F4
+}
+
+# ---------------------------------------------------------------- reading text
+
+# The text of a selection (primary by default, clipboard with --clipboard).
+selection_text() {
+  "$E2E_SELTEXT" "$@" 2>/dev/null || true
+}
+
+# box_text_is WID EXPECTED: selects the message text of a message box with a
+# triple click on it and compares the primary selection with EXPECTED.
+BOX_TEXT=""
+box_text_is() {
+  local w x
+  w=$(xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {print $NF}') || return 1
+  [[ -n $w ]] || return 1
+  x=$((w / 2))
+  xdotool mousemove --window "$1" "$x" 18 click --repeat 3 --delay 50 1 2>/dev/null || return 1
+  for _ in 1 2 3 4 5; do
+    BOX_TEXT=$(selection_text)
+    [[ $BOX_TEXT == "$2" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# expect_box_text WID EXPECTED
+expect_box_text() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until box_text_is "$1" "$2"; do
+    ((SECONDS < deadline)) || fail "message box text: expected '$2', got '$BOX_TEXT'"
+  done
+}
+
+# ---------------------------------------------------------------- the log file
+
+file_exists() { [[ -f $1 ]]; }
+
+# wait_file PATH: waits until the file exists.
+wait_file() {
+  wait_until "the file $1" file_exists "$1"
+}
+
+# read_reclog FILE: checks the form of RecLog.txt (no byte-order mark, valid
+# code page 932, CR LF after every line and nowhere else) and sets the array
+# LOG to its lines in UTF-8.
+read_reclog() {
+  local f=$1 utf8
+  [[ -f $f ]] || fail "no $f"
+  [[ -s $f ]] || fail "$f is empty"
+  if head -c3 "$f" | cmp -s - <(printf '\xef\xbb\xbf'); then
+    fail "$f starts with a UTF-8 byte-order mark"
+  fi
+  if head -c2 "$f" | cmp -s - <(printf '\xff\xfe') || head -c2 "$f" | cmp -s - <(printf '\xfe\xff'); then
+    fail "$f starts with a UTF-16 byte-order mark"
+  fi
+  utf8=$(iconv -f CP932 -t UTF-8 "$f" 2>&1) || fail "$f is not valid code page 932: $utf8"
+  [[ $(tail -c2 "$f" | od -An -c | tr -d ' ') == '\r\n' ]] || fail "$f does not end with CR LF"
+  # Every LF preceded by CR, every CR followed by LF.
+  local lf crlf cr
+  lf=$(tr -cd '\n' <"$f" | wc -c)
+  cr=$(tr -cd '\r' <"$f" | wc -c)
+  crlf=$(LC_ALL=C grep -ac $'\r$' "$f" || true)
+  ((lf == cr && cr == crlf)) || fail "$f: line ends are not all CR LF ($lf LF, $cr CR, $crlf CR LF)"
+  mapfile -t LOG < <(iconv -f CP932 -t UTF-8 "$f" | tr -d '\r')
+}
+
+# expect_reclog FILE LINE...: RecLog.txt must hold exactly these lines. A line
+# written as "@ [スタート]" stands for a time-stamped line: any date-time text,
+# then that suffix. Record lines are compared byte for byte: the expected text
+# is turned into code page 932 with CR LF and compared with the file.
+expect_reclog() {
+  local f=$1
+  shift
+  local want=("$@") i got exp
+  read_reclog "$f"
+  local expected="$E2E_TMP/expected-RecLog.utf8"
+  : >"$expected"
+  for ((i = 0; i < ${#want[@]}; i++)); do
+    exp=${want[i]}
+    got=${LOG[i]-}
+    if [[ $exp == @* ]]; then
+      local suffix=${exp#@}
+      # The stamp is the locale's date-time text: not empty, no bracket.
+      if [[ $got == *"$suffix" && -n ${got%"$suffix"} && ${got%"$suffix"} != *'['* ]]; then
+        exp="${got%"$suffix"}$suffix"
+      else
+        exp="<date-time>$suffix"
+      fi
+    fi
+    printf '%s\r\n' "$exp" >>"$expected"
+  done
+  if ! iconv -f UTF-8 -t CP932 "$expected" | cmp -s - "$f"; then
+    {
+      echo "RecLog.txt differs from the expected (- expected, + actual):"
+      diff <(tr -d '\r' <"$expected") <(printf '%s\n' "${LOG[@]}") | sed -n '1,60p' || true
+    } >&2
+    fail "wrong RecLog.txt"
+  fi
+}
+
+# product D K
+product() { echo $(($1 * $2)); }

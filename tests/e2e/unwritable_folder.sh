@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# When RecLog.txt cannot be created in the program's folder, the confirmed
+# close shows the error box with the file's full name and the program stays.
+# Once the folder can be written again, the next confirmed close writes the
+# log, which then holds two end lines.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+dir=$(new_program_folder prog)
+
+# The tests run as root, for whom file modes do not stop a write. Make the
+# folder unwritable with the immutable attribute, or failing that with a
+# read-only bind mount; check that a write really fails.
+write_fails() { ! touch "$1/.probe" 2>/dev/null; }
+lock_folder() {
+  if chattr +i "$1" 2>/dev/null; then
+    E2E_UNDO+=("chattr -i '$1'")
+    write_fails "$1" && { UNLOCK="chattr -i '$1'"; return 0; }
+    chattr -i "$1"
+  fi
+  if mount --bind "$1" "$1" 2>/dev/null; then
+    E2E_UNDO+=("umount -l '$1'")
+    if mount -o remount,bind,ro "$1" 2>/dev/null && write_fails "$1"; then
+      # Not unmounted while the program runs from it: made writable in place.
+      UNLOCK="mount -o remount,bind,rw '$1'"
+      return 0
+    fi
+    umount -l "$1"
+  fi
+  rm -f "$1/.probe"
+  return 1
+}
+
+step "make the program folder unwritable"
+if ! lock_folder "$dir"; then
+  echo "SKIP: neither chattr +i nor a read-only bind mount can make a folder unwritable here"
+  exit 77
+fi
+
+step "start the program and answer one question"
+start_main "$dir"
+type_text "$MAIN" "1"
+
+step "close with はい: the log cannot be written"
+close_main
+wait_window '^確認$' "$PROGRAM_PID"
+keys "$WID" Return
+wait_window "$APP_TITLE" "$PROGRAM_PID"
+err=$WID
+expect_box_text "$err" "ファイル $dir/RecLog.txt を作成できません."
+keys "$err" Return
+wait_window_gone "$APP_TITLE" "$PROGRAM_PID"
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended after the failed write"
+window_shown "$MAIN_TITLE" "$PROGRAM_PID" || fail "the main window is gone after the failed write"
+[[ ! -e $dir/RecLog.txt ]] || fail "RecLog.txt exists although the folder was not writable"
+
+step "make the folder writable and close again with はい"
+eval "$UNLOCK"
+write_fails "$dir" && fail "the folder is still unwritable"
+rm -f "$dir/.probe"
+close_main
+wait_window '^確認$' "$PROGRAM_PID"
+keys "$WID" Return
+wait_exit "$PROGRAM_PID"
+((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+
+expect_reclog "$dir/RecLog.txt" \
+  "@ [スタート]" \
+  "1 : 1 * 1 = 1 -> ○" \
+  "@ [エンド]" \
+  "@ [エンド]"
+
+log "passed"
