@@ -115,11 +115,11 @@ void LogView::paintEvent(QPaintEvent *)
     const int topRow = verticalScrollBar()->value();
     // The first line with a row at or below the top of the view.
     int i = static_cast<int>(std::upper_bound(m_rowsEnd.begin(), m_rowsEnd.end(), topRow) - m_rowsEnd.begin());
-    int y = Margin - (topRow - (i > 0 ? m_rowsEnd[i - 1] : 0)) * rowHeight;
-    for (; i < lineCount() && y < viewport()->height(); ++i) {
+    auto firstRow = [this](int line) { return line > 0 ? m_rowsEnd[line - 1] : 0; };
+    for (int y = Margin - (topRow - firstRow(i)) * rowHeight; i < lineCount() && y < viewport()->height(); ++i) {
         QTextLayout layout(line(i), font());
         layOut(layout, textWidth());
         layout.draw(&p, QPointF(Margin, y));
-        y += (m_rowsEnd[i] - (i > 0 ? m_rowsEnd[i - 1] : 0)) * rowHeight;
+        y += (m_rowsEnd[i] - firstRow(i)) * rowHeight;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "ui/bevel.h"
 
+#include <QGroupBox>
 #include <QWidget>
 
 class Panel : public QWidget {
@@ -49,7 +50,6 @@ private:
     QColor m_textColor = Qt::black;
 };
 
-#include <QGroupBox>
 
 // A group box in the classic look: an etched frame whose top line runs
 // through the middle of the title.

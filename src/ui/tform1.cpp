@@ -578,14 +578,6 @@ void TForm1::Timer1Timer()
 
 // ---- Wrong-answer redo ------------------------------------------------------
 
-bool TForm1::anyToRedo() const
-{
-    for (int q = 1; q <= 81; ++q)
-        if (st.status(q) >= stFixed)
-            return true;
-    return false;
-}
-
 bool TForm1::Chk_RtyMTX(bool fold)
 {
     return ::Chk_RtyMTX(st, fold);
@@ -599,19 +591,21 @@ int TForm1::Get_WrgQMTX(QString &sheet)
 void TForm1::SpeedButton14Click()
 {
     const bool d = SpeedButton14->isChecked();
-    if (d && !anyToRedo()) {
-        // A run began since the toggle was enabled and cleared every status:
-        // nothing to redo, so the toggle comes up again and waits for answers.
-        SpeedButton14->setChecked(false);
-        SpeedButton14->setEnabled(false);
-        return;
+    if (d) {
+        init_NowTry(omRedo);
+        if (st.RtyTry[1] == 0) {
+            // A run began since the toggle was enabled and cleared every status:
+            // nothing to redo, so the toggle comes up again and waits for answers.
+            SpeedButton14->setChecked(false);
+            SpeedButton14->setEnabled(false);
+            return;
+        }
     }
     SpeedButton15->setEnabled(!d);
     SpeedButton12->setEnabled(!d);
     SpeedButton13->setEnabled(!d);
     GroupBox1->setVisible(!d);
     if (d) {
-        init_NowTry(omRedo);
         addLogLine(redoLine(nowText()));
         FirstDisp(1);
         return;

@@ -96,7 +96,6 @@ private:
     void addLogLine(const QString &line);
     QString nowText();
     bool redoMode() const;
-    bool anyToRedo() const;
     void playSound(const QString &fileName);
     QPixmap cellPicture(const QString &iconFile, int index);
 
