@@ -7,10 +7,12 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 libsndfile1-dev
+  libicu-dev libqt6sql6-sqlite qt6-charts-dev
   fonts-ipafont-gothic)
 if [[ ${1:-} == --with-tests ]]; then
   packages+=(xvfb xauth openbox xdotool x11-utils imagemagick
-    pulseaudio pulseaudio-utils sox libbenchmark-dev)
+    pulseaudio pulseaudio-utils sox libbenchmark-dev
+    python3-pyatspi at-spi2-core dbus-x11 locales)
 fi
 
 missing=()
@@ -24,6 +26,27 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq >/dev/null
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The tests run the program as families run it: in the Japanese locale, and in
+# a few others whose date and time look different.
+if [[ ${1:-} == --with-tests ]]; then
+  wanted=(ja_JP.UTF-8 en_US.UTF-8 de_DE.UTF-8)
+  have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-')
+  gen=()
+  for l in "${wanted[@]}"; do
+    n=$(tr 'A-Z' 'a-z' <<<"$l" | tr -d '-')
+    grep -qx "$n" <<<"$have" || gen+=("$l")
+  done
+  if ((${#gen[@]})); then
+    echo "setup: generating the locales ${gen[*]}"
+    sudo=""
+    [[ $(id -u) -eq 0 ]] || sudo="sudo"
+    for l in "${gen[@]}"; do
+      $sudo localedef -i "${l%%.*}" -f UTF-8 "$l" >/dev/null 2>&1 ||
+        $sudo localedef -i "${l%%.*}" -c -f UTF-8 "$l" >/dev/null 2>&1 || true
+    done
+  fi
 fi
 
 if [[ ! -f build/build.ninja ]]; then
