@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "fakes.h"
 #include "ui/keybutton.h"
+#include "ui/panel.h"
 #include "ui/speedbutton.h"
 #include "ui/tform1.h"
 
@@ -37,14 +38,24 @@ struct Window {
     std::unique_ptr<TForm1> form;
     Window()
     {
-        Services s{&clock, &sound, &dialogs, QString()};
+        Services s{&clock, &sound, &dialogs, QString(), nullptr};
         form = std::make_unique<TForm1>(s);
         form->show();
         QCoreApplication::processEvents();
     }
+    template <typename T> T *control(const QString &name) { return form->findChild<T *>(name); }
+    SpeedButton *toggle(int n) { return control<SpeedButton>(QStringLiteral("SpeedButton%1").arg(n)); }
+    QPushButton *next() { return control<QPushButton>(QStringLiteral("Button1")); }
+    // The question on show, as the child reads it.
+    int question()
+    {
+        const int dan = control<Panel>(QStringLiteral("Panel3"))->text().toInt();
+        const int kake = control<Panel>(QStringLiteral("Panel4"))->text().toInt();
+        return questionOf(dan, kake);
+    }
     void key(char c)
     {
-        QWidget *target = form->focusWidget() ? form->focusWidget() : form->Button1;
+        QWidget *target = form->focusWidget() ? form->focusWidget() : next();
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(c)));
         QApplication::sendEvent(target, &press);
     }
@@ -55,7 +66,7 @@ struct Window {
 void digitToJudgement(benchmark::State &state)
 {
     Window win;
-    win.form->SpeedButtons[2]->click(); // 2 x 1 = 2: judged at the first digit
+    win.toggle(2)->click(); // 2 x 1 = 2: judged at the first digit
     for (auto _ : state) {
         win.key('2');
         Window::paint();
@@ -67,13 +78,13 @@ void nextQuestion(benchmark::State &state)
 {
     Window win;
     for (auto _ : state) {
-        if (win.form->state().NowNo == 81) {
+        if (win.question() == 81) {
             state.PauseTiming();
-            win.form->SpeedButtons[1]->click();
+            win.toggle(1)->click();
             Window::paint();
             state.ResumeTiming();
         }
-        win.form->Button1->click();
+        win.next()->click();
         Window::paint();
     }
 }
@@ -95,7 +106,7 @@ int memory()
     Window win;
     const double mib = 1024.0;
     std::printf("memory: peak after the window is shown      %6.1f MiB\n", kib("VmHWM:") / mib);
-    win.form->SpeedButtons[2]->click();
+    win.toggle(2)->click();
     long at1000 = 0;
     for (int i = 1; i <= 10000; ++i) {
         win.key(i % 3 == 0 ? '3' : '2'); // right and wrong answers
@@ -104,14 +115,14 @@ int memory()
             at1000 = kib("VmRSS:");
     }
     const long at10000 = kib("VmRSS:");
-    win.form->SpeedButtons[12]->click(); // a full test run
+    win.toggle(12)->click(); // a full test run
     for (int p = 1; p <= 81; ++p) {
-        for (const char c : QByteArray(Kuku99[win.form->Set_QP(win.form->state().NowNo)].kotae))
+        for (const char c : QByteArray(Kuku99[win.question()].kotae))
             win.key(c);
         win.key('+');
         Window::paint();
     }
-    win.form->SpeedButtons[12]->click();
+    win.toggle(12)->click();
     Window::paint();
     std::printf("memory: resident after 1,000 judgements      %6.1f MiB\n", at1000 / mib);
     std::printf("memory: resident after 10,000 judgements     %6.1f MiB (growth %+.1f MiB)\n", at10000 / mib,
@@ -218,7 +229,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (args.value(0) == QLatin1String("--child"))
         return child(app, args.value(1));
-    Q_INIT_RESOURCE(assets);
     app.setStyle(QStringLiteral("Fusion"));
     if (args.value(0) == QLatin1String("--memory"))
         return memory();

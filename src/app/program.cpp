@@ -24,7 +24,6 @@ static void showMainWindow(QWidget *w)
 
 int runProgram(QApplication &app)
 {
-    Q_INIT_RESOURCE(assets);
     app.setStyle(QStringLiteral("Fusion"));
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
 

@@ -1,5 +1,8 @@
 #include "modes/redo.h"
 
+#include "drill/order.h"
+#include "drill/texts.h"
+
 bool Chk_RtyMTX(DrillState &st, bool fold)
 {
     bool result = true;
@@ -41,4 +44,39 @@ int Get_WrgQMTX(const DrillState &st, QString &sheet)
 QString practiceSheetCaption(int n)
 {
     return QStringLiteral("Rimpo: まちがいなおし　： [ %1 ]こありました。").arg(n);
+}
+
+std::optional<int> beginRedo(Drill &drill)
+{
+    drill.init_NowTry(omRedo);
+    const Modes redo{true, RunKind::None};
+    if (drill.Set_QP(1, redo) == 0)
+        return std::nullopt;
+    drill.addStampedLine(redoLine);
+    drill.events().redoBegan(drill.clock().now());
+    return drill.FirstDisp(1, redo);
+}
+
+bool redoGoesAgain(const DrillState &st)
+{
+    for (int q = 1; q <= 81; ++q)
+        if (st.status(q) > stRtyOK)
+            return true;
+    return false;
+}
+
+int redoAgain(Drill &drill)
+{
+    drill.events().redoEnded(drill.clock().now());
+    Chk_RtyMTX(drill.state(), true);
+    return *beginRedo(drill);
+}
+
+PracticeSheet endRedo(Drill &drill)
+{
+    drill.events().redoEnded(drill.clock().now());
+    PracticeSheet sheet;
+    sheet.count = Get_WrgQMTX(drill.state(), sheet.text);
+    sheet.caption = practiceSheetCaption(sheet.count);
+    return sheet;
 }

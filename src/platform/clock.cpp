@@ -2,9 +2,19 @@
 
 #include <QThread>
 
+SystemClock::SystemClock()
+{
+    m_steady.start();
+}
+
 QDateTime SystemClock::now()
 {
     return QDateTime::currentDateTime();
+}
+
+qint64 SystemClock::steadyMs()
+{
+    return m_steady.elapsed();
 }
 
 void SystemClock::sleep(int ms)

@@ -1,19 +1,17 @@
-// The clock and the pause of auto mode, behind one seam so that window tests
-// can move time by hand and skip the 1200 ms pause.
+// The real clock: the system's local time, a steady timer, and a real pause.
 #pragma once
 
-#include <QDateTime>
+#include "drill/clock.h"
 
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual QDateTime now() = 0;
-    // Block the calling (user-interface) thread for ms milliseconds.
-    virtual void sleep(int ms) = 0;
-};
+#include <QElapsedTimer>
 
 class SystemClock : public Clock {
 public:
+    SystemClock();
     QDateTime now() override;
+    qint64 steadyMs() override;
     void sleep(int ms) override;
+
+private:
+    QElapsedTimer m_steady;
 };

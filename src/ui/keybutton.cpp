@@ -18,8 +18,6 @@ void KeyButton::keyPressEvent(QKeyEvent *e)
     const bool press = pressesButton(e->key()) && !e->isAutoRepeat() && isEnabled();
     if (press)
         click();
-    if (!e->text().isEmpty())
-        emit charTyped(this, e->text());
     if (pressesButton(e->key()))
         e->accept();
     else

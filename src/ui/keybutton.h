@@ -1,6 +1,6 @@
-// A push button of the keypad. Every character typed while it has the focus
-// is reported (the window's key handler acts on it), then the button handles
-// the key itself; Enter and Space press it, as on Windows.
+// A push button of the keypad. The window sees every key typed while it has
+// the focus (through an event filter) and acts on the characters; the button
+// itself takes Enter and Space, which press it, as on Windows.
 #pragma once
 
 #include <QPushButton>
@@ -9,9 +9,6 @@ class KeyButton : public QPushButton {
     Q_OBJECT
 public:
     explicit KeyButton(QWidget *parent = nullptr);
-
-signals:
-    void charTyped(QWidget *sender, const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

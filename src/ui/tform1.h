@@ -1,26 +1,22 @@
 // The main window: every control of the drill, and the handlers that connect
-// the child's clicks and keys to the drill code.
+// the child's clicks and keys to the drill. Each handler reads the controls it
+// needs, calls the drill, and shows what the drill returns; the drill's rules
+// live in src/drill and src/modes.
 #pragma once
 
-#include "drill/drillstate.h"
+#include "drill/drill.h"
+#include "ui/keyrepeat.h"
+#include "ui/layout.h"
 #include "ui/pictures.h"
 
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
 
-class Clock;
 class Dialogs;
 class SoundPlayer;
-class Panel;
-class Label;
-class SpeedButton;
-class KeyButton;
-class ScoreGrid;
 class TForm2;
-class QGroupBox;
-class LogView;
-class QLabel;
+class QKeyEvent;
 
 // The outside world the window talks to; the program passes the real ones,
 // window tests scripted fakes.
@@ -28,7 +24,8 @@ struct Services {
     Clock *clock = nullptr;
     SoundPlayer *sound = nullptr;
     Dialogs *dialogs = nullptr;
-    QString recLogPath; // where a confirmed close writes the record log
+    QString recLogPath;            // where a confirmed close writes the record log
+    DrillEvents *events = nullptr; // told of every answer, run and redo (may be none)
 };
 
 class TForm1 : public QWidget {
@@ -37,27 +34,28 @@ public:
     explicit TForm1(const Services &services, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    DrillState &state() { return st; }
-    // The practice-sheet dialog; created hidden with the window's program, or
-    // on first use.
-    TForm2 *practiceSheet();
+    // The practice-sheet dialog; made hidden with the program, or on first use.
     void attachPracticeSheet(TForm2 *sheet);
 
-    // Drill operations, named as the drill's design names them.
+protected:
+    void resizeEvent(QResizeEvent *) override;
+    void closeEvent(QCloseEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Set-up, resize, close, cursor.
+    void FormCreate();
+    void FormResize();
+    void FormClose(QCloseEvent *event);
+    void Button4MouseMove();
+    void Panel6MouseMove();
+
+    // What the window shows of a question.
     void dsp_mondai(int q);
     void dsp_kotae(int q);
     void dan_chk(int q);
     void dsp_kazu(int dan, int kake);
-    void Set_kukuMTX(int q, int result);
-    void init_NowTry(int mode);
-    bool chk_AllAns();
-    void Hantei(const QString &digit);
-    int Set_QP(int p);
-    void Start_Test(SpeedButton *button);
-    void FirstDisp(int p);
-    QString make_recs();
-    bool Chk_RtyMTX(bool fold);
-    int Get_WrgQMTX(QString &sheet);
+    void FirstDisp(int q); // shows question q and presses its row button
 
     // Event handlers.
     void Button1Click();
@@ -74,54 +72,30 @@ public:
     void SpeedButton16Click();
     void FormKeyPress(QWidget *sender, const QString &key);
     void Timer1Timer();
-
-    // The record log, one entry per line.
-    QStringList logLines() const;
-
-protected:
-    void resizeEvent(QResizeEvent *) override;
-    void closeEvent(QCloseEvent *) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void FormCreate();
-    void FormResize();
-    void FormClose(QCloseEvent *event);
-    void Button4MouseMove();
-    void Panel6MouseMove();
     void StringGrid1DrawCell(int col, int row, const QRect &rect, QPainter &painter);
 
+    void Hantei(QChar digit);
+    void gridStep(int q);
+    void Start_Test(SpeedButton *button);
     void wireEvents();
+    bool keyEvent(QWidget *control, QKeyEvent *event);
     void focusStep(QWidget *sender);
-    void addLogLine(const QString &line);
-    QString nowText();
-    bool redoMode() const;
+    Modes modes() const;
+    void showNewLogLines();
     void playSound(const QString &fileName);
+    void reportErrors();
     QPixmap cellPicture(const QString &iconFile, int index);
+    TForm2 *practiceSheet();
 
     Services svc;
-    DrillState st;
+    Drill drill;
+    Form1Controls ui;
     ImageList ImageList1;
     QTimer Timer1;
     TForm2 *Form2 = nullptr;
-
-public:
-    // The controls, named as on the window.
-    Panel *Panel1, *Panel2, *Panel3, *Panel4, *Panel5, *Panel6, *Panel7, *Panel8, *Panel9, *Panel19;
-    Panel *GroupPanels[10]; // Panel10..Panel18 as GroupPanels[1..9]
-    QLabel *Images[82];     // Image1..Image81
-    Label *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10;
-    SpeedButton *SpeedButtons[17]; // SpeedButton1..SpeedButton16
-    KeyButton *Buttons[15];        // Button1..Button14
-    QGroupBox *GroupBox1;
-    LogView *Memo1;
-    ScoreGrid *StringGrid1;
-
-    // Short names for the buttons the handlers speak of most.
-    KeyButton *Button1 = nullptr;
-    SpeedButton *SpeedButton10 = nullptr, *SpeedButton11 = nullptr, *SpeedButton12 = nullptr,
-                *SpeedButton13 = nullptr, *SpeedButton14 = nullptr, *SpeedButton15 = nullptr,
-                *SpeedButton16 = nullptr;
+    KeyRepeat repeats;
+    int logShown = 0;     // record-log lines already in Memo1
+    QStringList errors;   // met during an action, shown once it has run to its end
 };
 
 // The window caption.

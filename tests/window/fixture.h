@@ -1,12 +1,16 @@
 // A real main window on the offscreen platform, with the outside world
 // replaced: a clock moved by hand, a pause that returns at once, a sound
 // player that records (or fails), and message boxes that answer as scripted.
+// Tests find controls by their names, act through clicks and keys, and check
+// what a child sees.
 #pragma once
 
-#include "platform/clock.h"
+#include "drill/clock.h"
+#include "facts/def99.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "ui/keybutton.h"
+#include "ui/logview.h"
 #include "ui/panel.h"
 #include "ui/scoregrid.h"
 #include "ui/speedbutton.h"
@@ -16,29 +20,38 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include "ui/logview.h"
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 class FakeClock : public Clock {
 public:
     QDateTime t{QDate(2026, 12, 15), QTime(9, 30, 0)};
     QList<int> sleeps;
     QDateTime now() override { return t; }
-    void sleep(int ms) override { sleeps << ms; }
+    qint64 steadyMs() override { return t.toMSecsSinceEpoch(); }
+    // The pause returns at once, but the time it stands for goes by.
+    void sleep(int ms) override
+    {
+        sleeps << ms;
+        t = t.addMSecs(ms);
+    }
 };
 
 class FakeSound : public SoundPlayer {
 public:
     QStringList opened;
     int plays = 0;
-    QString failure; // non-empty: every open fails with this text
+    QString failure;    // non-empty: every open fails with this text
+    bool throws = false; // every open throws, as an allocation that fails would
     bool open(const QString &fileName, QString *error) override
     {
         opened << fileName;
+        if (throws)
+            throw std::bad_alloc();
         if (!failure.isEmpty()) {
             *error = failure;
             return false;
@@ -53,12 +66,18 @@ public:
     QList<bool> answers; // next answers of the confirmation box; No when none left
     QStringList asked;
     QStringList errors;
+    std::function<void()> onError; // runs as each error box would show
     bool confirm(const QString &text) override
     {
         asked << text;
         return answers.isEmpty() ? false : answers.takeFirst();
     }
-    void error(const QString &text) override { errors << text; }
+    void error(const QString &text) override
+    {
+        errors << text;
+        if (onError)
+            onError();
+    }
 };
 
 struct Window {
@@ -79,22 +98,39 @@ struct Window {
         form->activateWindow();
     }
 
-    TForm1 &f() { return *form; }
-    DrillState &st() { return form->state(); }
-    template <typename T = QWidget> T *w(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
-    KeyButton *button(int i) { return form->Buttons[i]; }
-    SpeedButton *toggle(int i) { return form->SpeedButtons[i]; }
-    int question() { return form->Set_QP(st().NowNo); }
-    QString panel(int i) { return w<Panel>(qPrintable(QStringLiteral("Panel%1").arg(i)))->text(); }
+    template <typename T = QWidget> T *w(const QString &name)
+    {
+        T *found = form->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    KeyButton *button(int i) { return w<KeyButton>(QStringLiteral("Button%1").arg(i)); }
+    SpeedButton *toggle(int i) { return w<SpeedButton>(QStringLiteral("SpeedButton%1").arg(i)); }
+    Panel *panelControl(int i) { return w<Panel>(QStringLiteral("Panel%1").arg(i)); }
+    QString panel(int i) { return panelControl(i)->text(); }
+    Label *label(int i) { return w<Label>(QStringLiteral("Label%1").arg(i)); }
+    QLabel *image(int n) { return w<QLabel>(QStringLiteral("Image%1").arg(n)); }
+    ScoreGrid *grid() { return w<ScoreGrid>(QStringLiteral("StringGrid1")); }
+    QWidget *memo() { return w(QStringLiteral("Memo1")); }
     QWidget *focus() { return form->focusWidget(); }
-    QStringList log() { return form->logLines(); }
+
+    // The question on show, as the child reads it from the two factors.
+    int question() { return questionOf(panel(3).toInt(), panel(4).toInt()); }
+    // The judgement mark on show, or nothing.
+    QString mark() { return label(4)->isVisible() ? label(4)->text() : QString(); }
+    // The record log as it reads on screen.
+    QStringList log()
+    {
+        QString text;
+        if (auto *view = qobject_cast<LogView *>(memo()))
+            text = view->toPlainText();
+        else if (auto *edit = qobject_cast<QPlainTextEdit *>(memo()))
+            text = edit->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    }
 
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    void type(QWidget *target, const QString &chars)
-    {
-        for (const QChar c : chars)
-            QTest::keyClick(target, c.toLatin1());
-    }
     // Type on whatever has the focus now, as the child does.
     void type(const QString &chars)
     {
@@ -106,13 +142,24 @@ struct Window {
     {
         click(toggle(danOf(q)));
         for (int i = 1; i < kakeOf(q); ++i)
-            form->Button1Click();
+            click(button(1));
     }
-    // Every fact answered: each gets the given status.
-    void setAll(int32_t status)
+    // Answer every question of the order in effect from where it stands, right
+    // unless the plan says what to type for it ("00" a wrong answer, "*" shown).
+    void answerAll(const QMap<int, QString> &plan = {})
     {
-        for (int q = 1; q <= 81; ++q)
-            st().status(q) = status;
+        for (int p = 1; p <= 81; ++p) {
+            const int q = question();
+            type(plan.contains(q) ? plan[q] : QString::fromLatin1(Kuku99[q].kotae));
+            click(button(1));
+        }
+    }
+    // The colour of a score-grid cell as drawn, from below its mark.
+    QColor cellColour(int col, int row)
+    {
+        const QImage image = grid()->grab().toImage();
+        const QRect r = grid()->cellRect(col, row);
+        return QColor(image.pixel(r.left() + 1, r.bottom()));
     }
 };
 

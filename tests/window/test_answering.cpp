@@ -5,6 +5,8 @@
 
 #include "drill/texts.h"
 
+using Plan = QMap<int, QString>;
+
 class TestAnswering : public QObject {
     Q_OBJECT
 
@@ -15,43 +17,38 @@ private slots:
     {
         QTest::addColumn<int>("question");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("status"); // after the last digit; -1: not judged yet
-        QTest::newRow("2x3 right at the first digit") << questionOf(2, 3) << "6" << int(stOK);
-        QTest::newRow("2x3 wrong: 0") << questionOf(2, 3) << "0" << int(stNG);
-        QTest::newRow("2x3 wrong: 9") << questionOf(2, 3) << "9" << int(stNG);
-        QTest::newRow("3x4 first digit only shown") << questionOf(3, 4) << "1" << -1;
-        QTest::newRow("3x4 right: 1 then 2") << questionOf(3, 4) << "12" << int(stOK);
-        QTest::newRow("3x4 wrong: 2 then 1") << questionOf(3, 4) << "21" << int(stNG);
-        QTest::newRow("9x9 right") << 81 << "81" << int(stOK);
+        QTest::addColumn<QString>("mark"); // after the last digit; empty: not judged yet
+        QTest::newRow("2x3 right at the first digit") << questionOf(2, 3) << "6" << "○";
+        QTest::newRow("2x3 wrong: 0") << questionOf(2, 3) << "0" << "×";
+        QTest::newRow("2x3 wrong: 9") << questionOf(2, 3) << "9" << "×";
+        QTest::newRow("3x4 first digit only shown") << questionOf(3, 4) << "1" << "";
+        QTest::newRow("3x4 right: 1 then 2") << questionOf(3, 4) << "12" << "○";
+        QTest::newRow("3x4 wrong: 2 then 1") << questionOf(3, 4) << "21" << "×";
+        QTest::newRow("9x9 right") << 81 << "81" << "○";
     }
     void judgingByDigits()
     {
         QFETCH(int, question);
         QFETCH(QString, typed);
-        QFETCH(int, status);
+        QFETCH(QString, mark);
         Window win;
         win.goTo(question);
         win.type(typed);
-        if (status < 0) {
+        if (mark.isEmpty()) {
             QCOMPARE(win.panel(5), typed);
-            QCOMPARE(win.st().InKotae, typed);
-            QVERIFY(!win.form->Label4->isVisible());
-            QCOMPARE(win.st().status(question), int(stNone));
+            QCOMPARE(win.mark(), QString());
             QCOMPARE(win.log().size(), 1);
+            QCOMPARE(win.sound.plays, 0);
             return;
         }
-        const bool right = status == stOK;
-        QCOMPARE(win.st().status(question), status);
-        QVERIFY(win.form->Label4->isVisible());
-        QCOMPARE(win.form->Label4->text(), QString::fromUtf8(right ? "○" : "×"));
+        const bool right = mark == QStringLiteral("○");
+        QCOMPARE(win.mark(), mark);
         QCOMPARE(win.panel(5), typed); // the answer stays on show with its mark
         QCOMPARE(win.panel(2), right ? QString::fromUtf8(Kuku99[question].yomi3) : QString());
         QCOMPARE(win.sound.opened, QStringList{right ? "OK.WAV" : "NG.WAV"});
         QCOMPARE(win.sound.plays, 1);
-        QCOMPARE(win.st().InKotae, QString());
         QCOMPARE(win.log().last(), QStringLiteral("1 : %1 * %2 = %3 -> %4")
-                                       .arg(Kuku99[question].dan, Kuku99[question].kake, typed,
-                                            QString::fromUtf8(right ? "○" : "×")));
+                                       .arg(Kuku99[question].dan, Kuku99[question].kake, typed, mark));
         QCOMPARE(win.question(), question); // no auto mode: the question stays
     }
 
@@ -60,14 +57,11 @@ private slots:
         Window win;
         win.goTo(questionOf(3, 1));
         win.click(win.button(6)); // "３"
-        QCOMPARE(win.st().status(questionOf(3, 1)), int(stOK));
         win.click(win.button(1));
         QTest::keyClick(win.focus(), Qt::Key_6, Qt::KeypadModifier, -1); // numeric keypad "6"
-        QCOMPARE(win.st().status(questionOf(3, 2)), int(stOK));
         win.click(win.button(1));
         win.click(win.button(13)); // "０": wrong for 3x3
-        QCOMPARE(win.st().status(questionOf(3, 3)), int(stNG));
-        QCOMPARE(win.log().size(), 4);
+        QCOMPARE(win.log().mid(1), QStringList({"1 : 3 * 1 = 3 -> ○", "2 : 3 * 2 = 6 -> ○", "3 : 3 * 3 = 0 -> ×"}));
     }
 
     void typingFromTheFirstQuestion()
@@ -82,7 +76,6 @@ private slots:
         QCOMPARE(log[2], QStringLiteral("2 : 1 * 2 = 3 -> ×"));
         QCOMPARE(log[3], QStringLiteral("3 : 1 * 2 =  -> □"));
         QCOMPARE(log[4], QStringLiteral("4 : 1 * 2 = 2 -> ○"));
-        QCOMPARE(win.st().status(2), int(stHint)); // wrong, then shown
     }
 
     void shownAnswerKeepsTheTypedDigit()
@@ -91,62 +84,53 @@ private slots:
         win.goTo(questionOf(3, 4));
         win.type(QStringLiteral("1*"));
         QCOMPARE(win.panel(5), QStringLiteral("12"));
-        QCOMPARE(win.form->Panel5->textColor(), QColor(Qt::red));
+        QCOMPARE(win.panelControl(5)->textColor(), QColor(Qt::red));
         QCOMPARE(win.panel(1), QStringLiteral("さんし "));
         QCOMPARE(win.panel(2), QStringLiteral("じゅうに"));
         QCOMPARE(win.log().last(), QStringLiteral("1 : 3 * 4 = 1 -> □"));
         QCOMPARE(win.sound.plays, 0);
         win.type(QStringLiteral("2"));
-        QCOMPARE(win.form->Panel5->textColor(), QColor(Qt::black));
+        QCOMPARE(win.panelControl(5)->textColor(), QColor(Qt::black));
         QCOMPARE(win.log().last(), QStringLiteral("2 : 3 * 4 = 12 -> ○"));
-        QCOMPARE(win.st().status(questionOf(3, 4)), int(stHint));
     }
 
-    void shownAnswerStatus_data()
+    // During a test the score grid shows what each outcome leaves.
+    void outcomesInTheScoreGrid_data()
     {
-        QTest::addColumn<int>("before");
-        QTest::addColumn<int>("after");
-        QTest::newRow("unanswered") << int(stNone) << int(stHint);
-        QTest::newRow("right stays right") << int(stOK) << int(stOK);
-        QTest::newRow("wrong becomes shown") << int(stNG) << int(stHint);
+        QTest::addColumn<QString>("typed"); // on 1x1
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("shown before any answer") << "*" << QColor(0xFF00FF);
+        QTest::newRow("right stays right when shown") << "1*" << QColor(0x00FF00);
+        QTest::newRow("wrong becomes shown") << "5*" << QColor(0xFF00FF);
+        QTest::newRow("the first outcome counts") << "12" << QColor(0x00FF00);
+        QTest::newRow("wrong, then right: fixed") << "21" << QColor(0xFFFF00);
     }
-    void shownAnswerStatus()
+    void outcomesInTheScoreGrid()
     {
-        QFETCH(int, before);
-        QFETCH(int, after);
+        QFETCH(QString, typed);
+        QFETCH(QColor, colour);
         Window win;
-        win.st().status(1) = before;
-        win.click(win.button(2));
-        QCOMPARE(win.st().status(1), after);
-        QVERIFY(!win.form->Label4->isVisible());
-    }
-
-    void answeringAgainOutsideARedo()
-    {
-        Window win;
-        win.type(QStringLiteral("1"));
-        win.type(QStringLiteral("2"));
-        QCOMPARE(win.st().status(1), int(stOK)); // the first outcome counts
-        win.click(win.button(1));
-        win.type(QStringLiteral("3"));
-        win.type(QStringLiteral("2"));
-        QCOMPARE(win.st().status(2), int(stFixed));
-        QCOMPARE(win.log().size(), 5);
+        win.click(win.toggle(12));
+        win.type(typed);
+        QCOMPARE(win.cellColour(1, 1), colour);
+        QCOMPARE(win.cellColour(2, 1), QColor(0x00FFFF));
+        if (typed.endsWith(QLatin1Char('*')))
+            QCOMPARE(win.mark(), QString());
     }
 
-    void redoModeChangesTheTransitions()
+    void redoModeAnswersTheRedoList()
     {
         Window win;
-        win.st().status(1) = stOK;
-        win.st().status(2) = stNG;
-        win.toggle(14)->setChecked(true); // redo mode, set from code
-        win.form->init_NowTry(3);
-        win.form->FirstDisp(1);
+        win.answerAll({{2, "5"}, {40, "00"}});
+        QVERIFY(win.toggle(14)->isEnabled());
+        win.click(win.toggle(14));
         QCOMPARE(win.question(), 2);
-        win.type(QStringLiteral("5"));
-        QCOMPARE(win.st().status(2), int(stRtyNG));
-        win.type(QStringLiteral("2"));
-        QCOMPARE(win.st().status(2), int(stRtyFixed));
+        win.type(QStringLiteral("52"));
+        win.click(win.button(1));
+        QCOMPARE(win.question(), 40);
+        win.click(win.button(1)); // the end of the list: stays
+        QCOMPARE(win.question(), 40);
+        QCOMPARE(win.log().mid(win.log().size() - 2), QStringList({"82 : 1 * 2 = 5 -> ×", "83 : 1 * 2 = 2 -> ○"}));
     }
 
     void retypeClearsTheAnswerOnly()
@@ -154,37 +138,33 @@ private slots:
         Window win;
         win.type(QStringLiteral("5"));
         win.type(QStringLiteral("/"));
-        QVERIFY(!win.form->Label4->isVisible());
+        QCOMPARE(win.mark(), QString());
         QCOMPARE(win.panel(5), QString());
         QCOMPARE(win.panel(2), QString());
-        QCOMPARE(win.st().InKotae, QString());
-        QCOMPARE(win.st().status(1), int(stNG));
         QCOMPARE(win.log().size(), 2);
+        win.goTo(questionOf(3, 4));
+        win.type(QStringLiteral("1/12"));
+        QCOMPARE(win.log().last(), QStringLiteral("2 : 3 * 4 = 12 -> ○"));
     }
 
     void redoButtonEnabledByTheLastJudgement_data()
     {
-        QTest::addColumn<int>("others");
-        QTest::addColumn<QString>("lastAnswer");
+        QTest::addColumn<Plan>("plan");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("all right") << int(stOK) << "9" << false;
-        QTest::newRow("last one wrong") << int(stOK) << "8" << true;
-        QTest::newRow("an earlier one wrong") << int(stNG) << "9" << true;
+        QTest::newRow("all right at once") << Plan{} << false;
+        QTest::newRow("the last one wrong") << Plan{{81, "80"}} << true;
+        QTest::newRow("an earlier one wrong") << Plan{{5, "4"}} << true;
+        QTest::newRow("an earlier one shown") << Plan{{5, "*"}} << true;
+        // Showing an answer does not decide; the next judgement does.
+        QTest::newRow("the last one only shown") << Plan{{81, "*"}} << false;
     }
     void redoButtonEnabledByTheLastJudgement()
     {
-        QFETCH(int, others);
-        QFETCH(QString, lastAnswer);
+        QFETCH(Plan, plan);
         QFETCH(bool, enabled);
         Window win;
-        win.setAll(stOK);
-        win.st().status(5) = others;
-        win.st().status(9) = stNone;
-        win.goTo(9);
-        win.click(win.button(2)); // showing the answer does not decide
         QVERIFY(!win.toggle(14)->isEnabled());
-        win.st().status(9) = stNone;
-        win.type(lastAnswer);
+        win.answerAll(plan);
         QCOMPARE(win.toggle(14)->isEnabled(), enabled);
     }
 
@@ -211,9 +191,8 @@ private slots:
         win.type(typed);
         QCOMPARE(win.clock.sleeps, QList<int>{1200});
         QCOMPARE(win.question(), shownAfter);
-        QVERIFY(!win.form->Label4->isVisible());
+        QCOMPARE(win.mark(), QString());
         QCOMPARE(win.panel(5), QString());
-        QCOMPARE(win.st().InKotae, QString());
         // Showing the answer never moves on.
         win.type(QStringLiteral("*"));
         QCOMPARE(win.question(), shownAfter);
@@ -302,9 +281,36 @@ private slots:
             QApplication::sendEvent(win.focus(), &e);
         }
         QCOMPARE(win.log(), before);
-        QCOMPARE(win.st().InKotae, QString());
+        QCOMPARE(win.panel(5), QString());
         QCOMPARE(win.question(), 2);
         QCOMPARE(win.focus(), win.button(1));
+    }
+
+    // Where the program comes from, Ctrl, Alt or the Windows key with a key
+    // type no character; Shift and the numeric keypad do.
+    void keysWithModifiers_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("Ctrl") << int(Qt::ControlModifier) << false;
+        QTest::newRow("Alt") << int(Qt::AltModifier) << false;
+        QTest::newRow("Windows key") << int(Qt::MetaModifier) << false;
+        QTest::newRow("Ctrl+Alt") << int(Qt::ControlModifier | Qt::AltModifier) << false;
+        QTest::newRow("Shift") << int(Qt::ShiftModifier) << true;
+        QTest::newRow("numeric keypad") << int(Qt::KeypadModifier) << true;
+    }
+    void keysWithModifiers()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, acts);
+        Window win;
+        win.click(win.toggle(10)); // auto mode: a key that acts moves the focus to its button
+        for (const char *key : {"1", "+", "*"}) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::KeyboardModifiers(modifiers), QString::fromLatin1(key));
+            QApplication::sendEvent(win.focus(), &e);
+        }
+        QCOMPARE(win.log().size(), acts ? 3 : 1);
+        QCOMPARE(win.focus(), acts ? win.button(2) : win.button(4));
     }
 
     void heldDownKeyRepeats()
@@ -317,51 +323,105 @@ private slots:
         }
         // 11 (wrong), 11 (wrong), then a 1 waiting for its second digit.
         QCOMPARE(win.log().size(), 3);
-        QCOMPARE(win.st().InKotae, QStringLiteral("1"));
+        QCOMPARE(win.panel(5), QStringLiteral("1"));
+    }
+
+    // In auto mode each judgement pauses 1.2 s, while the held key goes on
+    // repeating; the repeats made meanwhile count as one.
+    void heldDownKeyInAutoMode()
+    {
+        Window win;
+        win.click(win.toggle(10));
+        const qint64 start = win.clock.steadyMs();
+        auto press = [&win](qint64 stamp, bool repeat) {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), repeat);
+            e.setTimestamp(quint64(stamp));
+            QApplication::sendEvent(win.focus(), &e);
+        };
+        // Held for 3 s: the press, then a repeat every 40 ms from 0.5 s on,
+        // all waiting while the judgements run.
+        press(start, false);
+        for (qint64 t = 500; t < 3000; t += 40)
+            press(start + t, true);
+        QCOMPARE(win.log().size(), 1 + 4);
+        for (const QString &line : win.log().mid(1))
+            QVERIFY2(line.endsWith(QStringLiteral(" : 1 * 1 = 5 -> ×")), qPrintable(line));
     }
 
     void keysInTheLogActLikeAnyOther()
     {
         Window win;
-        win.form->Memo1->setFocus();
-        const QString text = win.form->Memo1->toPlainText();
-        QTest::keyClick(win.form->Memo1, '+');
+        win.memo()->setFocus();
+        const QStringList text = win.log();
+        QTest::keyClick(win.memo(), '+');
         QCOMPARE(win.question(), 2);
         QCOMPARE(win.focus(), win.button(1));
-        win.form->Memo1->setFocus();
-        QTest::keyClick(win.form->Memo1, 'x');
+        win.memo()->setFocus();
+        QTest::keyClick(win.memo(), 'x');
         QCOMPARE(win.focus(), win.button(1));
-        QCOMPARE(win.form->Memo1->toPlainText(), text);
-        QVERIFY(win.form->Memo1->isReadOnly());
+        QCOMPARE(win.log(), text);
+        // Tab moves on from the log to "つぎ", or to the score grid while it shows.
+        win.memo()->setFocus();
+        QTest::keyClick(win.memo(), Qt::Key_Tab);
+        QCOMPARE(win.focus(), win.button(1));
+        win.click(win.toggle(12));
+        win.memo()->setFocus();
+        QTest::keyClick(win.memo(), Qt::Key_Tab);
+        QCOMPARE(win.focus(), win.grid());
+        QTest::keyClick(win.grid(), Qt::Key_Tab);
+        QCOMPARE(win.focus(), win.button(1));
     }
 
     void keysInTheScoreGridReachNothing()
     {
         Window win;
         win.click(win.toggle(12)); // a test shows the grid
-        win.form->StringGrid1->setFocus();
-        QCOMPARE(win.focus(), win.form->StringGrid1);
-        win.type(win.form->StringGrid1, QStringLiteral("1+*/-"));
+        win.grid()->setFocus();
+        QCOMPARE(win.focus(), win.grid());
+        win.type(QStringLiteral("1+*/-"));
         QCOMPARE(win.log().size(), 2); // start and run begin only
         QCOMPARE(win.question(), 1);
-        QTest::keyClick(win.form->StringGrid1, Qt::Key_Right);
-        QCOMPARE(win.form->StringGrid1->currentCol(), 2);
+        QTest::keyClick(win.grid(), Qt::Key_Right);
+        QCOMPARE(win.grid()->currentCol(), 2);
     }
 
     void aSoundThatCannotBeOpenedStillCompletesTheJudgement()
     {
         Window win;
         win.sound.failure = QStringLiteral("サウンド NG.WAV を開けません（ファイルが見つかりません）");
+        win.click(win.toggle(12)); // the score grid shows the status
         win.click(win.toggle(10)); // auto mode: the advance must still come
+        // The box shows once the judgement is complete.
+        QStringList logAtError;
+        QString markAtError;
+        win.dialogs.onError = [&] {
+            logAtError = win.log();
+            markAtError = win.mark();
+        };
         win.type(QStringLiteral("7"));
         QCOMPARE(win.dialogs.errors, QStringList{win.sound.failure});
         QCOMPARE(win.sound.plays, 0);
-        QCOMPARE(win.st().status(1), int(stNG));
-        QCOMPARE(win.log().last(), QStringLiteral("1 : 1 * 1 = 7 -> ×"));
-        QCOMPARE(win.st().InKotae, QString());
+        QCOMPARE(logAtError.last(), QStringLiteral("1 : 1 * 1 = 7 -> ×"));
+        QCOMPARE(markAtError, QString()); // the advance has come: the same question, fresh
+        QCOMPARE(win.cellColour(1, 1), QColor(0xFF0000));
         QCOMPARE(win.clock.sleeps, QList<int>{1200});
         QCOMPARE(win.question(), 1);
-        QCOMPARE(win.focus(), win.w<KeyButton>("Button10")); // the focus step of the key "7"
+        QCOMPARE(win.focus(), win.button(10)); // the focus step of the key "7"
+        win.sound.failure.clear();
+        win.type(QStringLiteral("1"));
+        QCOMPARE(win.log().last(), QStringLiteral("2 : 1 * 1 = 1 -> ○"));
+    }
+
+    void aSoundThatThrowsStillCompletesTheJudgement()
+    {
+        Window win;
+        win.sound.throws = true;
+        win.type(QStringLiteral("1"));
+        QCOMPARE(win.dialogs.errors.size(), 1);
+        QCOMPARE(win.mark(), QStringLiteral("○"));
+        QCOMPARE(win.panel(2), QStringLiteral("いち"));
+        QCOMPARE(win.log().last(), QStringLiteral("1 : 1 * 1 = 1 -> ○"));
+        QCOMPARE(win.focus(), win.button(1));
     }
 
     void judgingSelectsTheCellInTheVisibleGrid()
@@ -370,10 +430,10 @@ private slots:
         win.click(win.toggle(12));
         win.goTo(questionOf(3, 7));
         win.type(QStringLiteral("21"));
-        QCOMPARE(win.form->StringGrid1->selection(), QRect(7, 3, 1, 1));
+        QCOMPARE(win.grid()->selection(), QRect(7, 3, 1, 1));
         win.click(win.button(1));
         win.type(QStringLiteral("*"));
-        QCOMPARE(win.form->StringGrid1->selection(), QRect(8, 3, 1, 1));
+        QCOMPARE(win.grid()->selection(), QRect(8, 3, 1, 1));
         QCOMPARE(win.focus(), win.button(1));
     }
 };

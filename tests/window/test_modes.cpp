@@ -37,22 +37,10 @@ class TestModes : public QObject {
 
     static Controls controls(Window &win)
     {
-        TForm1 &f = win.f();
         return {win.toggle(12)->isEnabled(), win.toggle(12)->isChecked(), win.toggle(13)->isEnabled(),
-                win.toggle(13)->isChecked(), f.GroupBox1->isVisible(), win.toggle(15)->isEnabled(),
-                win.toggle(11)->isEnabled(), f.Panel9->isVisible(), f.StringGrid1->isVisible(),
-                f.Label9->isEnabled()};
-    }
-
-    // Answer the listed questions of the current order, right unless listed as wrong.
-    static void answerAll(Window &win, const QList<int> &wrong = {})
-    {
-        for (int p = 1; p <= 81; ++p) {
-            const int q = win.question();
-            win.type(wrong.contains(q) ? QStringLiteral("0").repeated(qstrlen(Kuku99[q].kotae))
-                                       : QString::fromLatin1(Kuku99[q].kotae));
-            win.click(win.button(1));
-        }
+                win.toggle(13)->isChecked(), win.w<QGroupBox>(QStringLiteral("GroupBox1"))->isVisible(),
+                win.toggle(15)->isEnabled(), win.toggle(11)->isEnabled(), win.panelControl(9)->isVisible(),
+                win.grid()->isVisible(), win.label(9)->isEnabled()};
     }
 
     // Close the practice sheet with "とじる" as soon as it shows, keeping what it showed.
@@ -67,8 +55,8 @@ class TestModes : public QObject {
             QVERIFY(form2);
             sheet->shown = true;
             sheet->caption = form2->windowTitle();
-            sheet->text = form2->Memo1->toPlainText();
-            QTest::mouseClick(form2->Button1, Qt::LeftButton);
+            sheet->text = form2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+            QTest::mouseClick(form2->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
         });
     }
 
@@ -88,25 +76,25 @@ private slots:
         QCOMPARE(controls(win), FreePractice);
         win.goTo(30);
         win.type(QStringLiteral("00"));
-        QCOMPARE(win.st().status(30), int(stNG));
         win.click(win.toggle(toggle));
         QCOMPARE(controls(win), during);
-        QCOMPARE(win.st().NowNo, 1);
-        QCOMPARE(win.st().status(30), int(stNone)); // every status cleared
+        // Every status cleared: the grid shows 81 plain cells.
+        for (int r = 1; r <= 9; ++r)
+            for (int c = 1; c <= 9; ++c)
+                QCOMPARE(win.cellColour(c, r), QColor(0x00FFFF));
         QCOMPARE(win.log().last(), dateTimeText(win.clock.t) + QStringLiteral(" [テ開始]"));
-        QCOMPARE(win.st().TestStart, win.clock.t);
         if (toggle == 12)
             QCOMPARE(win.question(), 1); // the order in effect
         win.type(QString::fromLatin1(Kuku99[win.question()].kotae));
-        const int answered = win.question();
         win.clock.t = win.clock.t.addSecs(65);
         win.click(win.toggle(toggle));
         QCOMPARE(controls(win), FreePractice);
         QCOMPARE(win.log().last(), dateTimeText(win.clock.t) + QStringLiteral(" [テ終了]"));
-        QCOMPARE(win.question(), 1);
-        QCOMPARE(win.st().status(answered), int(stOK)); // the run's statuses stay
-        for (int p = 1; p <= 81; ++p)
-            QCOMPARE(win.st().NowTry[p], p);
+        // Back in the normal order.
+        for (int q = 1; q <= 12; ++q) {
+            QCOMPARE(win.question(), q);
+            win.click(win.button(1));
+        }
     }
 
     void endingARandomRunRestoresTheReverseOrder()
@@ -125,8 +113,8 @@ private slots:
         win.click(win.toggle(11));
         win.click(win.toggle(12));
         win.click(win.toggle(12));
-        QVERIFY(!win.f().Panel9->isVisible());
-        QVERIFY(!win.f().StringGrid1->isVisible());
+        QVERIFY(!win.panelControl(9)->isVisible());
+        QVERIFY(!win.grid()->isVisible());
     }
 
     void typedDigitsSurviveTheBeginOfARun()
@@ -145,7 +133,7 @@ private slots:
     {
         Window win;
         win.click(win.toggle(12));
-        ScoreGrid *grid = win.f().StringGrid1;
+        ScoreGrid *grid = win.grid();
         QCOMPARE(grid->size(), QSize(424, 174));
         QCOMPARE(grid->cellRect(9, 9).bottomRight(), QPoint(420, 170)); // ends one line before the border
         QCOMPARE(grid->cell(0, 3), QStringLiteral(" ３ の段"));
@@ -194,54 +182,45 @@ private slots:
         Window win;
         const QDateTime start = win.clock.t;
         win.clock.t = start.addMSecs(ms);
-        win.f().Timer1Timer();
-        QCOMPARE(win.f().Label6->text(), text);
+        // The clocks show it at the timer's next tick.
+        QTRY_COMPARE_WITH_TIMEOUT(win.label(6)->text(), text, 2000);
         QCOMPARE(win.panel(7), dateTimeText(win.clock.t));
-        QCOMPARE(win.f().Label9->text(), QStringLiteral("0 時間 0 分 0 秒")); // no run
+        QCOMPARE(win.label(9)->text(), QStringLiteral("0 時間 0 分 0 秒")); // no run
     }
 
     void testClockAndBlinkingLabel()
     {
         Window win;
         win.click(win.toggle(12));
-        QVERIFY(win.f().Label8->isEnabled());
-        win.clock.t = win.clock.t.addMSecs(250);
-        win.f().Timer1Timer();
-        QVERIFY(!win.f().Label8->isEnabled()); // the first tick greys it
+        QVERIFY(win.label(8)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!win.label(8)->isEnabled(), 2000); // the first tick greys it
+        QTRY_VERIFY_WITH_TIMEOUT(win.label(8)->isEnabled(), 2000);  // and the next shows it again
         win.clock.t = win.clock.t.addSecs(61);
-        win.f().Timer1Timer();
-        QVERIFY(win.f().Label8->isEnabled());
-        QCOMPARE(win.f().Label9->text(), QStringLiteral("0 時間 1 分 1 秒"));
+        QTRY_COMPARE_WITH_TIMEOUT(win.label(9)->text(), QStringLiteral("0 時間 1 分 1 秒"), 2000);
         win.click(win.toggle(12));
         win.clock.t = win.clock.t.addSecs(100);
-        win.f().Timer1Timer();
-        QCOMPARE(win.f().Label9->text(), QStringLiteral("0 時間 1 分 1 秒")); // keeps its last text
-        QVERIFY(!win.f().Label8->isEnabled());
-    }
-
-    void timerTicksEveryQuarterSecond()
-    {
-        Window win;
-        win.clock.t = win.clock.t.addSecs(3);
-        QTRY_COMPARE_WITH_TIMEOUT(win.f().Label6->text(), QStringLiteral("0 時間 0 分 3 秒"), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(win.label(6)->text(), QStringLiteral("0 時間 2 分 41 秒"), 2000);
+        QCOMPARE(win.label(9)->text(), QStringLiteral("0 時間 1 分 1 秒")); // keeps its last text
+        QVERIFY(!win.label(8)->isEnabled());
+        QVERIFY(!win.label(9)->isEnabled());
     }
 
     void redoOfARandomRunWithAllRightAtOnce()
     {
         Window win;
         win.click(win.toggle(13));
-        answerAll(win, {questionOf(2, 3), questionOf(7, 8)});
+        win.answerAll({{questionOf(2, 3), "0"}, {questionOf(7, 8), "00"}});
         QVERIFY(win.toggle(14)->isEnabled());
         win.click(win.toggle(14));
         QCOMPARE(win.log().last(), dateTimeText(win.clock.t) + QStringLiteral(" [×なおし]"));
         QVERIFY(!win.toggle(12)->isEnabled());
         QVERIFY(!win.toggle(13)->isEnabled());
         QVERIFY(!win.toggle(15)->isEnabled());
-        QVERIFY(!win.f().GroupBox1->isVisible());
-        QVERIFY(win.f().StringGrid1->isVisible()); // the run goes on
+        QVERIFY(!win.w<QGroupBox>(QStringLiteral("GroupBox1"))->isVisible());
+        QVERIFY(win.grid()->isVisible()); // the run goes on
         QCOMPARE(win.question(), questionOf(2, 3));
         win.type(QStringLiteral("6"));
-        QCOMPARE(win.st().status(questionOf(2, 3)), int(stRtyOK));
+        QCOMPARE(win.cellColour(3, 2), QColor(0xFFFF00)); // a redo status
         win.click(win.button(1));
         QCOMPARE(win.question(), questionOf(7, 8));
         win.type(QStringLiteral("56"));
@@ -256,23 +235,18 @@ private slots:
         QCOMPARE(controls(win), FreePractice);
         QVERIFY(!win.toggle(14)->isEnabled());
         QCOMPARE(win.log().last(), dateTimeText(win.clock.t) + QStringLiteral(" [テ終了]"));
-        QCOMPARE(win.st().status(questionOf(2, 3)), int(stRtyOK)); // not folded
     }
 
     void redoLeftEarlyListsWhatIsStillWeak()
     {
         Window win;
-        win.setAll(stOK);
-        win.st().status(questionOf(2, 3)) = stNG;
-        win.st().status(questionOf(4, 4)) = stHint;
-        win.st().status(questionOf(7, 8)) = stFixed;
-        win.toggle(14)->setEnabled(true);
+        // 2x3 wrong, 4x4 shown, 7x8 wrong and then right.
+        win.answerAll({{questionOf(2, 3), "5"}, {questionOf(4, 4), "*"}, {questionOf(7, 8), "5556"}});
         win.click(win.toggle(14));
         win.type(QStringLiteral("6")); // 2x3 right at once: drops out
         win.click(win.button(1));
         win.type(QStringLiteral("0")); // 4x4 wrong: not yet complete
         win.type(QStringLiteral("0"));
-        QCOMPARE(win.st().status(questionOf(4, 4)), int(stRtyNG));
         win.dialogs.answers = {false};
         Sheet sheet;
         closeSheetWhenShown(win, &sheet);
@@ -288,33 +262,31 @@ private slots:
         QVERIFY(!win.toggle(14)->isEnabled());
     }
 
-    void yesStartsANewRedoOverTheFoldedStatuses()
+    void yesStartsANewRedoOverWhatIsStillWeak()
     {
         Window win;
         win.click(win.toggle(12));
-        win.setAll(stOK);
-        win.st().status(questionOf(2, 3)) = stNG;
-        win.st().status(questionOf(5, 5)) = stNG;
-        win.st().status(questionOf(9, 1)) = stNG;
-        win.toggle(14)->setEnabled(true);
+        win.answerAll({{questionOf(2, 3), "5"}, {questionOf(5, 5), "24"}, {questionOf(9, 1), "8"}});
         win.click(win.toggle(14));
-        win.type(QStringLiteral("6"));           // 2x3 right: stRtyOK
+        win.type(QStringLiteral("6"));  // 2x3 right: done with
         win.click(win.button(1));
-        win.type(QStringLiteral("24"));          // 5x5 wrong: stRtyNG
+        win.type(QStringLiteral("24")); // 5x5 wrong again
         win.dialogs.answers = {true};
         win.click(win.toggle(14));
         QCOMPARE(win.dialogs.asked.size(), 1);
         QVERIFY(win.toggle(14)->isChecked());
-        QCOMPARE(win.st().status(questionOf(2, 3)), int(stOK));
-        QCOMPARE(win.st().status(questionOf(5, 5)), int(stNG));
-        QCOMPARE(win.st().status(questionOf(9, 1)), int(stNG));
+        // The new list: 5x5, then 9x1 (not answered in the first redo), and no more.
         QCOMPARE(win.question(), questionOf(5, 5));
-        QCOMPARE(win.st().RtyTry[2], questionOf(9, 1));
-        QCOMPARE(win.st().RtyTry[3], 0);
+        win.click(win.button(1));
+        QCOMPARE(win.question(), questionOf(9, 1));
+        win.click(win.button(1));
+        QCOMPARE(win.question(), questionOf(9, 1));
         QVERIFY(!win.toggle(12)->isEnabled());
-        QVERIFY(!win.f().GroupBox1->isVisible());
-        QVERIFY(win.f().StringGrid1->isVisible()); // the test run goes on
+        QVERIFY(!win.w<QGroupBox>(QStringLiteral("GroupBox1"))->isVisible());
+        QVERIFY(win.grid()->isVisible()); // the test run goes on
         QVERIFY(win.toggle(12)->isChecked());
+        QCOMPARE(win.cellColour(3, 2), QColor(0x00FF00)); // folded back: right
+        QCOMPARE(win.cellColour(5, 5), QColor(0xFF0000)); // folded back: wrong
         const QStringList log = win.log();
         QVERIFY(log[log.size() - 1].endsWith(QStringLiteral(" [×なおし]")));
         QVERIFY(!log.join(QLatin1Char('\n')).contains(QStringLiteral("[テ終了]")));
@@ -324,9 +296,7 @@ private slots:
     {
         Window win;
         win.click(win.toggle(12));
-        win.setAll(stOK);
-        win.st().status(1) = stNG;
-        win.toggle(14)->setEnabled(true);
+        win.answerAll({{1, "5"}});
         win.click(win.toggle(14));
         Sheet sheet;
         closeSheetWhenShown(win, &sheet);
@@ -342,9 +312,8 @@ private slots:
     {
         // Enabled by the last answer, then a new run clears every status.
         Window win;
-        win.setAll(stOK);
-        win.st().status(40) = stNG;
-        win.toggle(14)->setEnabled(true);
+        win.answerAll({{40, "00"}});
+        QVERIFY(win.toggle(14)->isEnabled());
         win.click(win.toggle(12));
         QVERIFY(win.toggle(14)->isEnabled()); // a run's begin leaves it as it was
         const int lines = win.log().size();
@@ -360,18 +329,15 @@ private slots:
     void clocksRunWhileTheSheetIsOpen()
     {
         Window win;
-        win.setAll(stOK);
-        win.st().status(1) = stNG;
-        win.toggle(14)->setEnabled(true);
+        win.answerAll({{1, "5"}});
         win.click(win.toggle(14));
         win.clock.t = win.clock.t.addSecs(7);
         onNextModal(win.form.get(), [&win](QWidget *modal) {
-            auto *form2 = qobject_cast<TForm2 *>(modal);
-            QTRY_COMPARE_WITH_TIMEOUT(win.f().Label6->text(), QStringLiteral("0 時間 0 分 7 秒"), 2000);
-            QTest::mouseClick(form2->Button1, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(win.label(6)->text(), QStringLiteral("0 時間 0 分 7 秒"), 2000);
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
         });
         win.click(win.toggle(14));
-        QCOMPARE(win.f().Label6->text(), QStringLiteral("0 時間 0 分 7 秒"));
+        QCOMPARE(win.label(6)->text(), QStringLiteral("0 時間 0 分 7 秒"));
     }
 };
 

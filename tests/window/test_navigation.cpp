@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 
 class TestNavigation : public QObject {
@@ -14,11 +15,11 @@ class TestNavigation : public QObject {
     {
         QList<int> filled;
         for (int k = 1; k <= 9; ++k) {
-            if (!win.form->GroupPanels[k]->isVisibleTo(win.form.get()))
+            if (!win.panelControl(9 + k)->isVisibleTo(win.form.get()))
                 continue;
             int n = 0;
             for (int j = 1; j <= 9; ++j)
-                if (!win.form->Images[9 * (k - 1) + j]->pixmap().isNull())
+                if (!win.image(9 * (k - 1) + j)->pixmap().isNull())
                     ++n;
             filled << n;
         }
@@ -31,7 +32,13 @@ private slots:
         Window win;
         QCOMPARE(win.form->windowTitle(), QStringLiteral("九九の基礎：RIMPO V0.4b (Qt)"));
         QCOMPARE(win.form->size(), QSize(787, 558));
-        QCOMPARE(win.form->Panel19->pos(), QPoint(0, 0));
+        // Centred on the screen; it can grow (maximise) but never shrink below its content.
+        QCOMPARE(win.form->minimumSize(), QSize(787, 558));
+        QVERIFY(win.form->maximumSize().width() > 787);
+        const QPoint centre = win.form->screen()->availableGeometry().center();
+        QVERIFY2((win.form->geometry().center() - centre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(win.form->geometry().x()).arg(win.form->geometry().y())));
+        QCOMPARE(win.panelControl(19)->pos(), QPoint(0, 0));
         QCOMPARE(win.panel(1), QStringLiteral("い ん い ち  が"));
         QCOMPARE(win.panel(2), QString());
         QCOMPARE(win.panel(3), QStringLiteral("1"));
@@ -43,10 +50,10 @@ private slots:
             QVERIFY2(!win.toggle(i)->isChecked(), qPrintable(QString::number(i)));
         QVERIFY(!win.toggle(14)->isEnabled());
         QVERIFY(win.button(1)->isEnabled());
-        QVERIFY(!win.form->Label4->isVisible());
-        QVERIFY(!win.form->StringGrid1->isVisible());
-        QVERIFY(!win.form->Label8->isEnabled());
-        QVERIFY(!win.form->Label9->isEnabled());
+        QVERIFY(!win.label(4)->isVisible());
+        QVERIFY(!win.grid()->isVisible());
+        QVERIFY(!win.label(8)->isEnabled());
+        QVERIFY(!win.label(9)->isEnabled());
         QCOMPARE(win.focus(), win.button(1));
         QCOMPARE(figures(win), QList<int>{1});
         QCOMPARE(win.log().size(), 1);
@@ -74,17 +81,17 @@ private slots:
     {
         Window win;
         win.click(win.button(3));
-        QCOMPARE(win.st().NowNo, 1);
         QCOMPARE(win.question(), 1);
         win.goTo(81);
-        QCOMPARE(win.st().NowNo, 81);
-        win.st().InKotae = QStringLiteral("7");
+        win.type(QStringLiteral("7")); // half an answer, dropped by "つぎ"
+        QCOMPARE(win.panel(5), QStringLiteral("7"));
         win.click(win.button(1));
-        QCOMPARE(win.st().NowNo, 81);
         QCOMPARE(win.question(), 81);
-        QCOMPARE(win.st().InKotae, QString());
+        QCOMPARE(win.panel(5), QString());
         QCOMPARE(win.panel(1), QStringLiteral("く く  "));
         QVERIFY(win.toggle(9)->isChecked());
+        win.type(QStringLiteral("81"));
+        QCOMPARE(win.log().last(), QStringLiteral("1 : 9 * 9 = 81 -> ○"));
         win.click(win.button(3));
         QCOMPARE(win.question(), 80);
         QCOMPARE(win.focus(), win.button(1));
@@ -94,36 +101,40 @@ private slots:
     {
         QTest::addColumn<bool>("reverse");
         QTest::addColumn<int>("row");
-        QTest::addColumn<int>("position");
         QTest::addColumn<int>("question");
-        QTest::newRow("normal, row 3 starts at 3x1") << false << 3 << 19 << 19;
-        QTest::newRow("normal, row 9") << false << 9 << 73 << 73;
-        QTest::newRow("reverse, row 3 starts at 3x9") << true << 3 << 55 << 27;
-        QTest::newRow("reverse, row 1") << true << 1 << 73 << 9;
-        QTest::newRow("reverse, row 9") << true << 9 << 1 << 81;
+        QTest::addColumn<int>("nextQuestion");
+        QTest::newRow("normal, row 3 starts at 3x1") << false << 3 << 19 << 20;
+        QTest::newRow("normal, row 9") << false << 9 << 73 << 74;
+        QTest::newRow("reverse, row 3 starts at 3x9") << true << 3 << 27 << 26;
+        QTest::newRow("reverse, row 1") << true << 1 << 9 << 8;
+        QTest::newRow("reverse, row 9") << true << 9 << 81 << 80;
     }
     void rowButtons()
     {
         QFETCH(bool, reverse);
         QFETCH(int, row);
-        QFETCH(int, position);
         QFETCH(int, question);
+        QFETCH(int, nextQuestion);
         Window win;
         if (reverse)
             win.click(win.toggle(15));
-        win.st().InKotae = QStringLiteral("1");
+        win.goTo(reverse ? 55 : 22); // a two-digit product, half typed
+        win.type(QStringLiteral("1"));
         win.click(win.toggle(row));
-        QCOMPARE(win.st().NowNo, position);
         QCOMPARE(win.question(), question);
-        QCOMPARE(win.st().InKotae, QString());
+        QCOMPARE(win.panel(5), QString());
         QCOMPARE(win.panel(3), QString::number(danOf(question)));
         for (int i = 1; i <= 9; ++i)
             QCOMPARE(win.toggle(i)->isChecked(), i == row);
+        // The half-typed digit went with the row button.
+        win.type(QString::fromLatin1(Kuku99[question].kotae));
+        QVERIFY(win.log().last().endsWith(QStringLiteral(" = %1 -> ○").arg(Kuku99[question].kotae)));
         // The pressed button stays pressed and shows its row's first question again.
-        win.form->Button1Click();
+        win.click(win.button(1));
+        QCOMPARE(win.question(), nextQuestion);
         win.click(win.toggle(row));
         QVERIFY(win.toggle(row)->isChecked());
-        QCOMPARE(win.st().NowNo, position);
+        QCOMPARE(win.question(), question);
     }
 
     void reverseToggleShowsTheFirstQuestionOfTheOrder()
@@ -131,14 +142,11 @@ private slots:
         Window win;
         win.goTo(40);
         win.click(win.toggle(15));
-        QVERIFY(win.st().RevMode);
-        QCOMPARE(win.st().NowNo, 1);
         QCOMPARE(win.question(), 81);
         QVERIFY(win.toggle(9)->isChecked());
         win.click(win.button(1));
         QCOMPARE(win.question(), 80);
         win.click(win.toggle(15));
-        QVERIFY(!win.st().RevMode);
         QCOMPARE(win.question(), 1);
         QVERIFY(win.toggle(1)->isChecked());
     }
@@ -148,19 +156,19 @@ private slots:
         Window win;
         win.click(win.toggle(16)); // 読みをけす
         win.click(win.toggle(11)); // 図をけす
-        QVERIFY(!win.form->Panel1->isVisible());
-        QVERIFY(!win.form->Panel2->isVisible());
-        QVERIFY(!win.form->Panel9->isVisible());
+        QVERIFY(!win.panelControl(1)->isVisible());
+        QVERIFY(!win.panelControl(2)->isVisible());
+        QVERIFY(!win.panelControl(9)->isVisible());
         win.click(win.button(1));
         win.click(win.toggle(5));
-        QVERIFY(!win.form->Panel1->isVisible());
-        QVERIFY(!win.form->Panel9->isVisible());
+        QVERIFY(!win.panelControl(1)->isVisible());
+        QVERIFY(!win.panelControl(9)->isVisible());
         win.click(win.toggle(16));
-        QVERIFY(win.form->Panel1->isVisible());
-        QVERIFY(win.form->Panel2->isVisible());
+        QVERIFY(win.panelControl(1)->isVisible());
+        QVERIFY(win.panelControl(2)->isVisible());
         QCOMPARE(win.panel(1), QStringLiteral("ご い ち  が"));
         win.click(win.toggle(11));
-        QVERIFY(win.form->Panel9->isVisible());
+        QVERIFY(win.panelControl(9)->isVisible());
         QCOMPARE(figures(win), QList<int>{5});
     }
 
@@ -181,15 +189,15 @@ private slots:
         win.goTo(question);
         QCOMPARE(figures(win), filled);
         // The cells filled are the first ones in reading order, the same picture in each.
-        const QImage first = win.form->Images[1]->pixmap().toImage();
+        const QImage first = win.image(1)->pixmap().toImage();
         for (int k = 1; k <= filled.size(); ++k)
             for (int j = 1; j <= filled[k - 1]; ++j)
-                QCOMPARE(win.form->Images[9 * (k - 1) + j]->pixmap().toImage(), first);
+                QCOMPARE(win.image(9 * (k - 1) + j)->pixmap().toImage(), first);
         // Going back to 1x1 leaves nothing of the bigger question behind.
         win.click(win.toggle(1));
         QCOMPARE(figures(win), QList<int>{1});
         for (int n = 1; n <= 81; ++n)
-            QCOMPARE(win.form->Images[n]->pixmap().isNull(), (n - 1) % 9 > 0); // only cell 1 of each group
+            QCOMPARE(win.image(n)->pixmap().isNull(), (n - 1) % 9 > 0); // only cell 1 of each group
     }
 
     void elephantIsNeverDrawn()
@@ -197,9 +205,10 @@ private slots:
         Window win;
         ImageList pictures;
         const QImage elephant = pictures.onWhite(9).toImage();
-        for (int i = 0; i < 200; ++i) {
-            win.form->dsp_kazu(1, 1);
-            QVERIFY(win.form->Images[1]->pixmap().toImage() != elephant);
+        for (int i = 0; i < 100; ++i) {
+            win.click(win.button(1)); // 1x2
+            win.click(win.button(3)); // 1x1 again, with a new picture
+            QVERIFY(win.image(1)->pixmap().toImage() != elephant);
         }
     }
 
@@ -207,9 +216,11 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("icn")));
-        QImage red(10, 10, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        QVERIFY(red.save(dir.filePath(QStringLiteral("icn/ic01.bmp")), "BMP"));
+        // A colour no built-in picture has.
+        const QColor own(12, 34, 56);
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(own);
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("icn/ic01.bmp")), "BMP"));
         QFile broken(dir.filePath(QStringLiteral("icn/ic02.bmp")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a bitmap");
@@ -217,18 +228,15 @@ private slots:
         const QString old = QDir::currentPath();
         QDir::setCurrent(dir.path());
         Window win;
-        QDir::setCurrent(old);
-        QVERIFY(win.st().IconFiles);
-        // Without the working folder's other files every question still shows
-        // a picture: ic01 from its file, the rest built in.
-        QDir::setCurrent(dir.path());
+        // Every question shows a picture: ic01 from its file, the rest built in.
         bool sawFile = false, sawBuiltIn = false;
-        for (int i = 0; i < 100; ++i) {
-            win.form->dsp_kazu(2, 1);
-            const QPixmap pm = win.form->Images[1]->pixmap();
+        for (int i = 0; i < 60; ++i) {
+            win.click(win.button(i % 2 ? 3 : 1)); // 1x2 and 1x1 in turn, a new picture each time
+            const QPixmap pm = win.image(1)->pixmap();
             QVERIFY(!pm.isNull());
-            QCOMPARE(win.form->Images[2]->pixmap().cacheKey(), pm.cacheKey());
-            if (pm.size() == QSize(10, 10))
+            QCOMPARE(win.image(10)->pixmap().cacheKey(), pm.cacheKey());
+            const QImage shown = pm.toImage();
+            if (shown.pixelColor(shown.width() / 2, shown.height() / 2) == own)
                 sawFile = true;
             else
                 sawBuiltIn = true;
@@ -241,12 +249,21 @@ private slots:
     void noIconFileMeansBuiltInPictures()
     {
         QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("icn")));
+        const QColor own(12, 34, 56);
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(own);
+        // Only the first file is looked for at start: without it, none is used.
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("icn/ic02.bmp")), "BMP"));
         const QString old = QDir::currentPath();
         QDir::setCurrent(dir.path());
         Window win;
+        for (int i = 0; i < 30; ++i) {
+            win.click(win.button(i % 2 ? 3 : 1));
+            const QImage shown = win.image(1)->pixmap().toImage();
+            QVERIFY(shown.pixelColor(shown.width() / 2, shown.height() / 2) != own);
+        }
         QDir::setCurrent(old);
-        QVERIFY(!win.st().IconFiles);
-        QCOMPARE(win.form->Images[1]->pixmap().size(), QSize(28, 28));
     }
 
     void resizeCentresTheContent_data()
@@ -263,9 +280,8 @@ private slots:
         QFETCH(QPoint, offset);
         Window win;
         win.form->setMinimumSize(0, 0);
-        win.form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         win.form->resize(size);
-        QCOMPARE(win.form->Panel19->pos(), offset);
+        QCOMPARE(win.panelControl(19)->pos(), offset);
     }
 
     void cursorTurnsToAHandOverKeys()
@@ -279,13 +295,13 @@ private slots:
         move(win.button(4));
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
-        move(win.form->Memo1); // no handler: the hand stays
+        move(win.memo()); // no handler: the hand stays
         QVERIFY(QApplication::overrideCursor());
-        move(win.form->Panel6);
+        move(win.panelControl(6));
         QVERIFY(!QApplication::overrideCursor());
         move(win.toggle(7));
         QVERIFY(QApplication::overrideCursor());
-        move(win.form->GroupBox1);
+        move(win.w<QGroupBox>(QStringLiteral("GroupBox1")));
         QVERIFY(!QApplication::overrideCursor());
     }
 };
