@@ -25,6 +25,10 @@ public:
 
 int main(int argc, char **argv)
 {
-    Application app(argc, argv);
+    // The program reads no command-line argument, not even the toolkit's own
+    // options (-reverse, -platform, -style, ...): only the program's name is
+    // passed on. The toolkit's environment variables still act.
+    int programNameOnly = argc > 0 ? 1 : 0;
+    Application app(programNameOnly, argv);
     return runProgram(app);
 }
