@@ -6,6 +6,7 @@
 #include "modes/redo.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/iconfile.h"
 #include "platform/logfile.h"
 #include "platform/sound.h"
 #include "ui/colors.h"
@@ -160,7 +161,7 @@ void TForm1::FormCreate()
     setWindowTitle(QString::fromUtf8(Form1Caption));
     SpeedButton10->setChecked(st.AutoMode);
     Button1->setEnabled(!st.AutoMode);
-    st.IconFiles = QFile::exists(QStringLiteral("icn/") + QLatin1String(IconName[0]) + QStringLiteral(".bmp"));
+    st.IconFiles = iconFileExists(QStringLiteral("icn/") + QLatin1String(IconName[0]) + QStringLiteral(".bmp"));
     setFixedSize(Panel19->width(), Panel19->height());
     init_NowTry(omNormal);
     FirstDisp(1);
@@ -309,10 +310,10 @@ void TForm1::dsp_kotae(int q)
 QPixmap TForm1::cellPicture(const QString &iconFile, int index)
 {
     if (st.IconFiles) {
-        QPixmap fromFile(QStringLiteral("icn/") + iconFile);
+        const QImage fromFile = readIconFile(QStringLiteral("icn/") + iconFile);
         if (!fromFile.isNull())
-            return fromFile;
-        // A missing or broken icon file: the built-in picture of the same number.
+            return QPixmap::fromImage(fromFile);
+        // A missing, broken or not regular icon file: the built-in picture of the same number.
         return ImageList1.onWhite(iconFile.mid(2, 2).toInt() - 1);
     }
     return ImageList1.onWhite(index);
