@@ -159,12 +159,17 @@ bool SysFile::openToOverwrite(const QString &path)
 
 bool SysFile::reserve(qint64 size)
 {
+#ifdef Q_OS_DARWIN
+    Q_UNUSED(size);
+    return true; // no posix_fallocate
+#else
     if (size <= 0)
         return true;
     const int err = ::posix_fallocate(m_fd, 0, off_t(size));
     // Only "no room" (or "too large for this process") is an answer; a file
     // system that cannot reserve space is written without.
     return err == 0 || err == EINVAL || err == EOPNOTSUPP || err == ENOSYS;
+#endif
 }
 
 bool SysFile::writeAll(const QByteArray &bytes)
@@ -194,6 +199,11 @@ bool SysFile::truncate(qint64 size)
 
 bool SysFile::sync()
 {
+#ifdef Q_OS_DARWIN
+    // fsync there leaves the bytes in the drive's cache.
+    if (::fcntl(m_fd, F_FULLFSYNC) == 0)
+        return true;
+#endif
     return ::fsync(m_fd) == 0;
 }
 
