@@ -127,7 +127,8 @@ bool SingleInstance::startServer()
     // process has no file descriptor left.
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // We hold the lock, so a socket file left here is a crashed copy's.
+    // We hold the lock (or none can be had here at all), so a socket file
+    // left here is a crashed copy's.
     QLocalServer::removeServer(m_socketName);
     if (!m_server->listen(m_socketName)) {
         m_server.reset();
