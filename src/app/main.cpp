@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <csignal>
 #include <exception>
 
 // An error that escapes an event handler is shown in the standard error box,
@@ -29,6 +30,11 @@ int main(int argc, char **argv)
     // options (-reverse, -platform, -style, ...): only the program's name is
     // passed on. The toolkit's environment variables still act.
     int programNameOnly = argc > 0 ? 1 : 0;
+#ifdef SIGXFSZ
+    // A file-size limit set for the session must not kill the program in the
+    // middle of writing RecLog.txt: the write fails, and the error box says so.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     Application app(programNameOnly, argv);
     return runProgram(app);
 }

@@ -28,7 +28,10 @@ int runProgram(QApplication &app)
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
 
     SingleInstance instance(QString::fromLatin1(AppName));
-    if (!instance.tryLock()) {
+    // Only a live copy holding the lock refuses the start: a lock that cannot
+    // be had for any other reason (a read-only or full runtime folder) counts
+    // as no other copy.
+    if (instance.tryLock() == SingleInstance::HeldByAnother) {
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppName),
                         QStringLiteral("%1 は二重起動できません").arg(QLatin1String(AppName)), QMessageBox::Ok);
         box.exec();
@@ -36,7 +39,8 @@ int runProgram(QApplication &app)
         return 0;
     }
 
-    // The mark that a later copy finds: set before the windows exist.
+    // The mark that a later copy finds: set before the windows exist, and
+    // kept up for the whole run even where it cannot be set at first.
     TForm1 *form1 = nullptr;
     instance.listen([&form1] {
         if (form1)

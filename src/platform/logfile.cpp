@@ -1,32 +1,71 @@
 #include "platform/logfile.h"
 
-#include <QSaveFile>
+#include "platform/wholefile.h"
+
 #include <QStringEncoder>
 
-QByteArray encodeRecLog(const QStringList &lines)
+const char *const RecLogEncoding = "windows-31j";
+
+// One line, with "?" for each character the encoder cannot map.
+static QByteArray encodeLine(const QString &line, const char *encoding)
 {
-    // ICU's "windows-31j" is code page 932, the Japanese Windows character set.
-    QStringEncoder encoder("windows-31j");
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += encoder.encode(line);
-        bytes += "\r\n";
+    QStringEncoder encoder(encoding);
+    QByteArray bytes = encoder.encode(line);
+    if (!encoder.hasError())
+        return bytes;
+    bytes.clear();
+    for (int i = 0; i < line.size();) {
+        const int n = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        QStringEncoder one(encoding);
+        const QByteArray b = one.encode(QStringView(line).mid(i, n));
+        bytes += one.hasError() || b.isEmpty() ? QByteArray("?") : b;
+        i += n;
     }
     return bytes;
 }
 
-bool writeRecLog(const QString &path, const QStringList &lines, QString *error)
+bool encodeRecLog(const QStringList &lines, QByteArray *bytes, const char *encoding)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("ファイル %1 を作成できません").arg(path);
+    // A Qt built without ICU has no code page 932: the file would hold bare
+    // CR LFs. The program's own marks show that the encoder is the right one.
+    QStringEncoder probe(encoding);
+    if (!probe.isValid())
         return false;
+    const QByteArray marks = probe.encode(QStringLiteral("\u25CB\u00D7\u25A1"));
+    if (probe.hasError() || marks != QByteArray("\x81\x9B\x81\x7E\x81\xA0"))
+        return false;
+
+    bytes->clear();
+    for (const QString &line : lines) {
+        *bytes += encodeLine(line, encoding);
+        *bytes += "\r\n";
     }
-    const QByteArray bytes = encodeRecLog(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    return true;
+}
+
+QByteArray encodeRecLog(const QStringList &lines)
+{
+    QByteArray bytes;
+    encodeRecLog(lines, &bytes);
+    return bytes;
+}
+
+bool writeRecLog(const QString &path, const QStringList &lines, QString *error, const char *encoding)
+{
+    QByteArray bytes;
+    if (!encodeRecLog(lines, &bytes, encoding)) {
         *error = QStringLiteral("ストリームへの書き込みエラー");
         return false;
     }
-    return true;
+    switch (writeWholeFile(path, bytes)) {
+    case WholeFileResult::Written:
+        return true;
+    case WholeFileResult::CannotCreate:
+        *error = QStringLiteral("ファイル %1 を作成できません").arg(path);
+        return false;
+    case WholeFileResult::WriteFailed:
+        break;
+    }
+    *error = QStringLiteral("ストリームへの書き込みエラー");
+    return false;
 }

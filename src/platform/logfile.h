@@ -6,10 +6,20 @@
 #include <QString>
 #include <QStringList>
 
-// The bytes of the file for these lines.
+// The character set of the file: code page 932, the Japanese Windows one.
+extern const char *const RecLogEncoding; // "windows-31j"
+
+// The bytes of the file for these lines. A character that code page 932 does
+// not have (a date written in another script) becomes "?", as Windows writes
+// it. False when the encoder is missing or is not code page 932; the file
+// must not be written then.
+bool encodeRecLog(const QStringList &lines, QByteArray *bytes, const char *encoding = RecLogEncoding);
+// The same bytes; empty when the encoder is unusable.
 QByteArray encodeRecLog(const QStringList &lines);
 
 // Writes the file; on failure returns false and sets *error to the text of the
 // standard error box ("ファイル %s を作成できません" or "ストリームへの書き込みエラー").
-// A failed write leaves an earlier file as it was.
-bool writeRecLog(const QString &path, const QStringList &lines, QString *error);
+// A failed write leaves an earlier file as it was. A link named RecLog.txt is
+// followed: the file it points to is replaced, the link stays.
+bool writeRecLog(const QString &path, const QStringList &lines, QString *error,
+                 const char *encoding = RecLogEncoding);

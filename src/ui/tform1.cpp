@@ -6,6 +6,7 @@
 #include "modes/redo.h"
 #include "modes/runs.h"
 #include "platform/dialogs.h"
+#include "platform/iconfile.h"
 #include "platform/logfile.h"
 #include "platform/sound.h"
 #include "ui/colors.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -104,7 +104,7 @@ void TForm1::FormCreate()
     setWindowTitle(QString::fromUtf8(Form1Caption));
     ui.SpeedButton10->setChecked(drill.state().AutoMode);
     ui.Button1->setEnabled(!drill.state().AutoMode);
-    drill.state().IconFiles = QFile::exists(QStringLiteral("icn/") + QLatin1String(IconName[0]) + QStringLiteral(".bmp"));
+    drill.state().IconFiles = iconFileExists(QStringLiteral("icn/") + QLatin1String(IconName[0]) + QStringLiteral(".bmp"));
     // Maximising floats the content in the middle; smaller than the content
     // the window never gets.
     setMinimumSize(ui.Panel19->size());
@@ -257,10 +257,10 @@ void TForm1::dsp_kotae(int q)
 QPixmap TForm1::cellPicture(const QString &iconFile, int index)
 {
     if (drill.state().IconFiles) {
-        QPixmap fromFile(QStringLiteral("icn/") + iconFile);
+        const QImage fromFile = readIconFile(QStringLiteral("icn/") + iconFile);
         if (!fromFile.isNull())
-            return fromFile;
-        // A missing or broken icon file: the built-in picture of the same number.
+            return QPixmap::fromImage(fromFile);
+        // A missing, broken or not regular icon file: the built-in picture of the same number.
         return ImageList1.onWhite(iconFile.mid(2, 2).toInt() - 1);
     }
     return ImageList1.onWhite(index);

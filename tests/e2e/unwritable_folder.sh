@@ -2,7 +2,9 @@
 # When RecLog.txt cannot be created in the program's folder, the confirmed
 # close shows the error box with the file's full name and the program stays.
 # Once the folder can be written again, the next confirmed close writes the
-# log, which then holds two end lines.
+# log, which then holds two end lines. A later execution in the folder made
+# unwritable again, with RecLog.txt itself still writable, writes the log
+# over the earlier one in place.
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -68,6 +70,30 @@ expect_reclog "$dir/RecLog.txt" \
   "@ [スタート]" \
   "1 : 1 * 1 = 1 -> ○" \
   "@ [エンド]" \
+  "@ [エンド]"
+
+step "a later execution: the folder unwritable again, RecLog.txt still writable"
+start_main "$dir"
+lock_folder "$dir" || fail "the folder cannot be made unwritable a second time"
+if [[ $UNLOCK == mount* ]]; then
+  # The read-only bind mount covers the file too: give the file a writable
+  # mount of its own, as a file that may be written in a folder that may not.
+  cp "$dir/RecLog.txt" "$E2E_TMP/RecLog-rw.txt"
+  mount --bind "$E2E_TMP/RecLog-rw.txt" "$dir/RecLog.txt" || fail "cannot bind-mount RecLog.txt"
+  E2E_UNDO+=("umount -l '$dir/RecLog.txt'")
+fi
+write_fails "$dir" || fail "the folder is writable"
+type_text "$MAIN" "+2"
+
+step "close with はい: the log is written over the earlier one"
+close_main
+wait_window '^確認$' "$PROGRAM_PID"
+keys "$WID" Return
+wait_exit "$PROGRAM_PID"
+((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+expect_reclog "$dir/RecLog.txt" \
+  "@ [スタート]" \
+  "1 : 1 * 2 = 2 -> ○" \
   "@ [エンド]"
 
 log "passed"

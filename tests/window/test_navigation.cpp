@@ -35,8 +35,9 @@ private slots:
         // Centred on the screen; it can grow (maximise) but never shrink below its content.
         QCOMPARE(win.form->minimumSize(), QSize(787, 558));
         QVERIFY(win.form->maximumSize().width() > 787);
+        // (Its frame's edges are not known before it first shows: a few pixels off.)
         const QPoint centre = win.form->screen()->availableGeometry().center();
-        QVERIFY2((win.form->geometry().center() - centre).manhattanLength() <= 2,
+        QVERIFY2((win.form->frameGeometry().center() - centre).manhattanLength() <= 8,
                  qPrintable(QStringLiteral("%1,%2").arg(win.form->geometry().x()).arg(win.form->geometry().y())));
         QCOMPARE(win.panelControl(19)->pos(), QPoint(0, 0));
         QCOMPARE(win.panel(1), QStringLiteral("い ん い ち  が"));

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A disk that is full when the window is closed: the program runs with a file
+# size limit of 64 bytes (SIGXFSZ ignored, so a write past it fails with EFBIG
+# as on a full disk), smaller than the shortest log. The confirmed close shows
+# "ストリームへの書き込みエラー.", the window stays, and the RecLog.txt of the
+# earlier execution is left byte for byte as it was. Once the limit is lifted
+# (space freed), the next confirmed close writes every line and both end lines.
+source "$(dirname "$0")/lib.sh"
+
+# close_with_yes: Alt+F4, then Enter on the question.
+close_with_yes() {
+  close_main
+  wait_window '^確認$' "$PROGRAM_PID"
+  keys "$WID" Return
+}
+
+start_display
+dir=$(new_program_folder prog)
+
+step "an earlier execution leaves its RecLog.txt"
+start_main "$dir"
+type_text "$MAIN" "1"
+close_with_yes
+wait_exit "$PROGRAM_PID"
+expect_reclog "$dir/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "@ [エンド]"
+cp "$dir/RecLog.txt" "$E2E_TMP/earlier-RecLog.txt"
+
+step "start the program with a file size limit of 64 bytes, SIGXFSZ ignored"
+# The program is started through a script that sets the limit and then execs
+# it under the same process id; it still finds its folder from its own file.
+mv "$dir/kuku99" "$dir/kuku99.bin"
+cat >"$dir/kuku99" <<'EOF'
+#!/bin/sh
+trap '' XFSZ
+exec prlimit --fsize=64: "$(dirname "$0")/kuku99.bin"
+EOF
+chmod +x "$dir/kuku99"
+start_main "$dir"
+grep -q '^Max file size *64 ' "/proc/$PROGRAM_PID/limits" || fail "the program runs without the file size limit"
+type_text "$MAIN" "1+2+3"
+
+step "close with はい: the log does not fit"
+close_with_yes
+wait_window "$APP_TITLE" "$PROGRAM_PID"
+err=$WID
+expect_box_text "$err" "ストリームへの書き込みエラー."
+keys "$err" Return
+wait_window_gone "$APP_TITLE" "$PROGRAM_PID"
+process_gone "$PROGRAM_PID" && fail "the program ended after the failed write"
+window_shown "$MAIN_TITLE" "$PROGRAM_PID" || fail "the main window is gone after the failed write"
+cmp -s "$E2E_TMP/earlier-RecLog.txt" "$dir/RecLog.txt" ||
+  fail "the earlier RecLog.txt was changed by the failed write ($(wc -c <"$dir/RecLog.txt") bytes now)"
+left=$(cd "$dir" && ls -A | sort | xargs)
+[[ $left == "NG.WAV OK.WAV RecLog.txt kuku99 kuku99.bin" ]] || fail "files left in the program folder: $left"
+
+step "lift the limit (space freed) and close again with はい"
+prlimit --pid "$PROGRAM_PID" --fsize=unlimited:unlimited
+close_with_yes
+wait_exit "$PROGRAM_PID"
+((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+expect_reclog "$dir/RecLog.txt" \
+  "@ [スタート]" \
+  "1 : 1 * 1 = 1 -> ○" \
+  "2 : 1 * 2 = 2 -> ○" \
+  "3 : 1 * 3 = 3 -> ○" \
+  "@ [エンド]" \
+  "@ [エンド]"
+
+log "passed"
