@@ -294,9 +294,10 @@ int main(int argc, char **argv)
 
     const double a = median(fresh) * 1000, k = median(later) * 1000, f = median(first) * 1000;
     std::printf("onset: paplay OK.WAV, its start to the first sample, median of %zu: %.1f ms\n", fresh.size(), a);
-    std::printf("onset: key press to the first sample, median of %zu: %.1f ms, %.2f x paplay (goal <= 1)\n",
-                later.size(), k, k / a);
-    std::printf("onset: first sound after start, median of %zu starts: %.1f ms, %.2f x paplay (goal <= 1.5)\n",
-                first.size(), f, f / a);
+    const auto verdict = [](double ratio, double goal) { return ratio <= goal ? "met" : "MISSED"; };
+    std::printf("onset: key press to the first sample, median of %zu: %.1f ms, %.2f x paplay (goal <= 1: %s)\n",
+                later.size(), k, k / a, verdict(k / a, 1.0));
+    std::printf("onset: first sound after start, median of %zu starts: %.1f ms, %.2f x paplay (goal <= 1.5: %s)\n",
+                first.size(), f, f / a, verdict(f / a, 1.5));
     return 0;
 }
