@@ -2,10 +2,12 @@
 //   kuku_bench               the per-action timings (Google Benchmark, medians)
 //   kuku_bench --startup N   start-up to the first painted frame, against a bare Qt program
 //   kuku_bench --memory      peak resident memory after showing, 1,000 and 10,000 judgements and a test run
-//   kuku_bench --idle S      CPU time over S seconds with the window open and nothing typed
+//   kuku_bench --idle S      CPU time over S seconds with the window open and nothing typed, the
+//                            real sound player beside it (run it with an audio server)
 //   kuku_bench --child kuku|bare   (used by --startup) start one program and exit at its first paint
 #include "app/program.h"
 #include "fakes.h"
+#include "platform/wavplayer.h"
 #include "ui/keybutton.h"
 #include "ui/panel.h"
 #include "ui/speedbutton.h"
@@ -134,6 +136,18 @@ int memory()
 int idle(int seconds)
 {
     Window win;
+    // The real sound player beside the window, its output ready and one
+    // sound played and over, as after the first answer of the day.
+    WavPlayer sound;
+    QString error;
+    const bool ready = sound.open(QStringLiteral("OK.WAV"), &error);
+    if (ready)
+        sound.play();
+    else
+        std::fprintf(stderr, "idle: no sound: %s\n", qPrintable(error));
+    QEventLoop played;
+    QTimer::singleShot(2000, &played, &QEventLoop::quit);
+    played.exec();
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     QElapsedTimer wall;
@@ -145,8 +159,8 @@ int idle(int seconds)
     getrusage(RUSAGE_SELF, &after);
     auto us = [](const timeval &t) { return t.tv_sec * 1000000.0 + t.tv_usec; };
     const double cpu = (us(after.ru_utime) - us(before.ru_utime)) + (us(after.ru_stime) - us(before.ru_stime));
-    std::printf("idle: %.3f %% of one core over %d s (%.1f ms of CPU)\n", cpu / (wall.elapsed() * 10.0), seconds,
-                cpu / 1000.0);
+    std::printf("idle: %.3f %% of one core over %d s (%.1f ms of CPU), %s\n", cpu / (wall.elapsed() * 10.0), seconds,
+                cpu / 1000.0, ready ? "sound output ready" : "without sound");
     return 0;
 }
 

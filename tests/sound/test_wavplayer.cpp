@@ -3,7 +3,9 @@
 // hears exactly what a child would hear from the speakers.
 #include "platform/wavplayer.h"
 
+#include <QDataStream>
 #include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -161,7 +163,75 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-enum class BadFile { Missing, Directory, NoPermission, Text, Aiff, CutHeader, Empty, NoSamples };
+// A WAV file written byte by byte, for headers that no writer would make:
+// format tag, channels, rate and bits as given, with `data` as its samples.
+QByteArray waveBytes(quint16 tag, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data)
+{
+    const quint16 block = quint16(std::max(1, channels * bits / 8));
+    QByteArray fmt;
+    QDataStream f(&fmt, QIODevice::WriteOnly);
+    f.setByteOrder(QDataStream::LittleEndian);
+    f << tag << channels << rate << quint32(rate * block) << block << bits << quint16(0);
+    QByteArray body("WAVE");
+    QDataStream b(&body, QIODevice::Append);
+    b.setByteOrder(QDataStream::LittleEndian);
+    b.writeRawData("fmt ", 4);
+    b << quint32(fmt.size());
+    b.writeRawData(fmt.constData(), int(fmt.size()));
+    b.writeRawData("data", 4);
+    b << quint32(data.size());
+    b.writeRawData(data.constData(), int(data.size()));
+    QByteArray file("RIFF");
+    QDataStream r(&file, QIODevice::Append);
+    r.setByteOrder(QDataStream::LittleEndian);
+    r << quint32(body.size());
+    r.writeRawData(body.constData(), int(body.size()));
+    return file;
+}
+
+// Loud 16-bit samples: a square wave at full scale, heard at any rate.
+QByteArray loudSamples(int count)
+{
+    QByteArray data(count * 2, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        qToLittleEndian<qint16>(i % 2 ? 30000 : -30000, data.data() + 2 * i);
+    return data;
+}
+
+// Makes a WAV file `bytes` long by claiming that much sound data and
+// extending the file with a hole (no disk space taken); what the file held
+// stays at its start.
+bool makeHuge(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray head = f.read(4096);
+    const qsizetype data = head.indexOf("data");
+    if (data < 0 || !f.resize(bytes))
+        return false;
+    char size[4];
+    qToLittleEndian<quint32>(quint32(bytes - 8), size);
+    f.seek(4);
+    f.write(size, 4);
+    qToLittleEndian<quint32>(quint32(bytes - data - 8), size);
+    f.seek(data + 4);
+    return f.write(size, 4) == 4;
+}
+
+// The resident memory of this process in KiB.
+long residentKib()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+enum class BadFile { Missing, Directory, NoPermission, Text, Aiff, CutHeader, Empty, NoChannels };
 
 } // namespace
 
@@ -248,16 +318,19 @@ private slots:
     {
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("another sound") << QStringLiteral("short.wav") << true;
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("another sound") << QStringLiteral("short.wav") << true << true;
+        QTest::newRow("a sound no card can play") << QStringLiteral("10hz.wav") << true << false;
         // A failed open still silences the old sound, and play() afterwards
         // must not bring it back.
-        QTest::newRow("missing file") << QStringLiteral("missing.wav") << false;
+        QTest::newRow("missing file") << QStringLiteral("missing.wav") << false << false;
     }
 
     void secondOpenCutsFirst()
     {
         QFETCH(QString, second);
         QFETCH(bool, opens);
+        QFETCH(bool, heard);
 
         // A quiet five-second tone and a loud short one, told apart by level.
         constexpr double LongSeconds = 5.0;
@@ -266,6 +339,7 @@ private slots:
         QVERIFY(dir.isValid());
         QVERIFY(writeTone(dir.filePath(QStringLiteral("long.wav")), LongSeconds, 440, 0.2));
         QVERIFY(writeTone(dir.filePath(QStringLiteral("short.wav")), 0.3, 660, 0.8));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("10hz.wav")), waveBytes(1, 1, 10, 16, loudSamples(100))));
 
         SinkRecorder rec;
         QString why;
@@ -283,19 +357,18 @@ private slots:
 
         const qint64 longEnd = onset + qint64(LongSeconds * Rate);
         QTRY_VERIFY_WITH_TIMEOUT(qint64(rec.samples().size()) > longEnd + Rate / 5, 20000);
-        const Samples &heard = rec.samples();
+        const Samples &recorded = rec.samples();
 
-        if (opens)
-            QVERIFY2(firstAbove(heard, Loud, onset) >= 0, "the second sound was not heard");
+        QCOMPARE(firstAbove(recorded, Loud, onset) >= 0, heard);
         // The second sound is asked for within moments of the first one's
         // start and is over 0.3 s later; the first, had it gone on, would fill
         // the recording up to five seconds after its start. Three seconds
         // leave room for a slow machine.
-        const int tail = peak(heard, onset + 3 * Rate, longEnd);
+        const int tail = peak(recorded, onset + 3 * Rate, longEnd);
         QVERIFY2(tail <= Silence,
                  qPrintable(QStringLiteral("sound (peak %1) at %2 s after the first sound began")
                                 .arg(tail)
-                                .arg(double(firstAbove(heard, Silence, onset + 3 * Rate) - onset) / Rate)));
+                                .arg(double(firstAbove(recorded, Silence, onset + 3 * Rate) - onset) / Rate)));
     }
 
     void openReportsBadFile_data()
@@ -314,8 +387,8 @@ private slots:
         QTest::newRow("AIFF named .wav") << QStringLiteral("OK.WAV") << BadFile::Aiff << notWav;
         QTest::newRow("header cut off") << QStringLiteral("OK.WAV") << BadFile::CutHeader << notWav;
         QTest::newRow("empty") << QStringLiteral("OK.WAV") << BadFile::Empty << notWav;
-        QTest::newRow("WAV without samples") << QStringLiteral("OK.WAV") << BadFile::NoSamples
-                                             << QStringLiteral("音のデータがありません");
+        // Without a channel or a rate a header describes no sound at all.
+        QTest::newRow("no channels") << QStringLiteral("OK.WAV") << BadFile::NoChannels << notWav;
     }
 
     void openReportsBadFile()
@@ -354,8 +427,8 @@ private slots:
         case BadFile::Empty:
             QVERIFY(writeBytes(path, {}));
             break;
-        case BadFile::NoSamples:
-            QVERIFY(writeTone(path, 0, 440, 0.5));
+        case BadFile::NoChannels:
+            QVERIFY(writeBytes(path, waveBytes(1, 0, Rate, 16, loudSamples(Rate / 10))));
             break;
         }
 
@@ -365,6 +438,184 @@ private slots:
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("（") + reason + QStringLiteral("）")), qPrintable(error));
         player.play(); // nothing to play; must do no harm
+    }
+
+    // Files that open but that no sound card can play: no error box, nothing
+    // heard, and the next sound plays as usual. Their samples are loud, so
+    // anything played of them would be heard. A header of a few hertz once
+    // killed the program inside Qt's audio thread.
+    void unplayableIsSilent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray loud = loudSamples(Rate / 2);
+        QTest::newRow("10 Hz") << waveBytes(1, 1, 10, 16, loud);
+        QTest::newRow("1 Hz") << waveBytes(1, 1, 1, 16, loud);
+        QTest::newRow("40 Hz") << waveBytes(1, 1, 40, 16, loud);
+        QTest::newRow("999 Hz") << waveBytes(1, 1, 999, 16, loud);
+        QTest::newRow("500 kHz") << waveBytes(1, 1, 500000, 16, loud);
+        QTest::newRow("9 channels") << waveBytes(1, 9, Rate, 16, loudSamples(9 * Rate / 2));
+        QTest::newRow("2000 channels") << waveBytes(1, 2000, Rate, 16, loudSamples(2000 * 20));
+        QTest::newRow("64-bit integer samples") << waveBytes(1, 1, Rate, 64, loud);
+        QTest::newRow("unknown format tag") << waveBytes(0x1234, 1, Rate, 16, loud);
+        QTest::newRow("0 frames") << waveBytes(1, 1, Rate, 16, {});
+        QTest::newRow("samples cut off") << waveBytes(1, 1, Rate, 16, loud).left(46);
+    }
+
+    void unplayableIsSilent()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("OK.WAV"));
+        QVERIFY(writeBytes(path, bytes));
+
+        SinkRecorder rec;
+        QString why;
+        QVERIFY2(rec.start(&why), qPrintable(why));
+        const qint64 from = qint64(rec.samples().size());
+
+        WavPlayer player;
+        QString error;
+        QVERIFY2(player.open(path, &error), qPrintable(error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(qint64(rec.samples().size()) > from + Rate, 10000);
+        const qint64 heard = firstAbove(rec.samples(), Silence, from);
+        QVERIFY2(heard < 0, qPrintable(QStringLiteral("sound (peak %1) %2 s after play()")
+                                           .arg(peak(rec.samples(), from, qint64(rec.samples().size())))
+                                           .arg(double(heard - from) / Rate)));
+
+        const qint64 next = qint64(rec.samples().size());
+        QVERIFY2(player.open(QStringLiteral("OK.WAV"), &error), qPrintable(error));
+        player.play();
+        QTRY_VERIFY2_WITH_TIMEOUT(firstAbove(rec.samples(), Silence, next) >= 0, "the next sound was not heard", 10000);
+    }
+
+    // A huge file costs no more than its first seconds: its first sound is
+    // heard, and the memory it takes stays small. The files claim gigabytes,
+    // most of it a hole that takes no disk space. (libsndfile miscounts the
+    // frames of an IMA ADPCM file much above 2 GB and refuses it.)
+    void hugeFileIsBounded_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("16-bit PCM, 3.5 GB") << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 3500000000LL;
+        QTest::newRow("IMA ADPCM, 2.6 GB") << (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM) << 2600000000LL;
+        QTest::newRow("GSM 6.10, 3.5 GB") << (SF_FORMAT_WAV | SF_FORMAT_GSM610) << 3500000000LL;
+    }
+
+    void hugeFileIsBounded()
+    {
+        QFETCH(int, format);
+        QFETCH(qint64, bytes);
+        const qint64 Huge = bytes;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("OK.WAV"));
+        QVERIFY(writeTone(path, 0.3, 440, 0.5, format));
+        QVERIFY(makeHuge(path, Huge));
+        QCOMPARE(QFileInfo(path).size(), Huge);
+
+        SinkRecorder rec;
+        QString why;
+        QVERIFY2(rec.start(&why), qPrintable(why));
+
+        WavPlayer player;
+        QString error;
+        // Once with the shipped sound, so that what any sound needs is there.
+        QVERIFY2(player.open(QStringLiteral("OK.WAV"), &error), qPrintable(error));
+        player.play();
+        // Heard, and over.
+        QTRY_VERIFY_WITH_TIMEOUT(firstAbove(rec.samples(), Silence) >= 0
+                                     && qint64(rec.samples().size()) > lastAbove(rec.samples(), Silence) + Rate / 2,
+                                 10000);
+
+        const long before = residentKib();
+        QVERIFY2(player.open(path, &error), qPrintable(error));
+        const long grown = residentKib() - before;
+        // Ten seconds of 16-bit mono at 44.1 kHz are 0.9 MiB.
+        QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("opening took %1 MiB").arg(grown / 1024.0)));
+
+        const qint64 from = qint64(rec.samples().size());
+        player.play();
+        QTRY_VERIFY2_WITH_TIMEOUT(firstAbove(rec.samples(), Silence, from) >= 0, "the file's sound was not heard",
+                                  10000);
+    }
+
+    // The samples are kept, and the file is read again only when its size or
+    // modification time has changed; what became of the file is checked at
+    // every open. The first sound is quiet, the one written over it loud.
+    void changedFileIsReadAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected"); // "quiet", "loud", or the reason of the error
+        QTest::newRow("new bytes, same size and time") << QStringLiteral("bytes") << QStringLiteral("quiet");
+        QTest::newRow("new modification time") << QStringLiteral("time") << QStringLiteral("loud");
+        QTest::newRow("new size, same time") << QStringLiteral("size") << QStringLiteral("loud");
+        QTest::newRow("removed") << QStringLiteral("remove") << QStringLiteral("ファイルが見つかりません");
+        QTest::newRow("replaced by a folder") << QStringLiteral("folder") << QStringLiteral("ファイルを読めません");
+        QTest::newRow("replaced by text") << QStringLiteral("text") << QStringLiteral("WAV ファイルではありません");
+    }
+
+    void changedFileIsReadAgain()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        constexpr int Loud = 16000;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("OK.WAV"));
+        QVERIFY(writeTone(path, 0.3, 440, 0.1));
+
+        SinkRecorder rec;
+        QString why;
+        QVERIFY2(rec.start(&why), qPrintable(why));
+
+        WavPlayer player;
+        QString error;
+        QVERIFY2(player.open(path, &error), qPrintable(error));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(firstAbove(rec.samples(), Silence) >= 0, 10000);
+        const QDateTime time = QFileInfo(path).lastModified();
+        const auto setTime = [&](const QDateTime &t) {
+            QFile f(path);
+            return f.open(QIODevice::ReadWrite) && f.setFileTime(t, QFileDevice::FileModificationTime);
+        };
+
+        if (change == QLatin1String("bytes")) {
+            QVERIFY(writeTone(path, 0.3, 440, 0.8));
+            QVERIFY(setTime(time));
+        } else if (change == QLatin1String("time")) {
+            QVERIFY(writeTone(path, 0.3, 440, 0.8));
+            QVERIFY(setTime(time.addSecs(2)));
+        } else if (change == QLatin1String("size")) {
+            QVERIFY(writeTone(path, 0.35, 440, 0.8));
+            QVERIFY(setTime(time));
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(path));
+        } else if (change == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("OK.WAV")));
+        } else {
+            QVERIFY(writeBytes(path, "9 x 9 = 81\n"));
+        }
+
+        const bool sound = expected == QLatin1String("quiet") || expected == QLatin1String("loud");
+        QCOMPARE(player.open(path, &error), sound);
+        if (!sound) {
+            QVERIFY2(error.contains(QStringLiteral("（") + expected + QStringLiteral("）")), qPrintable(error));
+            return;
+        }
+        // Wait for the first sound to end before the second starts.
+        QTRY_VERIFY_WITH_TIMEOUT(qint64(rec.samples().size()) > lastAbove(rec.samples(), Silence) + Rate / 2, 10000);
+        const qint64 from = qint64(rec.samples().size());
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(qint64(rec.samples().size()) > from + Rate && lastAbove(rec.samples(), Silence) > from
+                                     && qint64(rec.samples().size()) > lastAbove(rec.samples(), Silence) + Rate / 4,
+                                 10000);
+        const int level = peak(rec.samples(), from, qint64(rec.samples().size()));
+        QVERIFY2((level > Loud) == (expected == QLatin1String("loud")),
+                 qPrintable(QStringLiteral("heard a peak of %1, expected the %2 sound").arg(level).arg(expected)));
     }
 
     // Run with no sound server to reach.
