@@ -1,6 +1,7 @@
 // A push button of the keypad. Every character typed while it has the focus
 // is reported (the window's key handler acts on it), then the button handles
-// the key itself; Enter and Space press it, as on Windows.
+// the key itself; Enter and Space press it, as on Windows. Disabled, its
+// caption is greyed and embossed, whatever colour the palette gives it.
 #pragma once
 
 #include <QPushButton>
@@ -16,4 +17,5 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 };
