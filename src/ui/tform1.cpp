@@ -308,14 +308,18 @@ void TForm1::dsp_kotae(int q)
 
 QPixmap TForm1::cellPicture(const QString &iconFile, int index)
 {
+    // Drawn at the screen's pixel ratio, and again when the window moves to
+    // a screen of another.
+    ImageList1.keepSharp(this);
+    const qreal dpr = devicePixelRatio();
     if (st.IconFiles) {
-        QPixmap fromFile(QStringLiteral("icn/") + iconFile);
+        const QPixmap fromFile = ImageList1.iconFile(QStringLiteral("icn/") + iconFile, dpr);
         if (!fromFile.isNull())
             return fromFile;
         // A missing or broken icon file: the built-in picture of the same number.
-        return ImageList1.onWhite(iconFile.mid(2, 2).toInt() - 1);
+        return ImageList1.onWhite(iconFile.mid(2, 2).toInt() - 1, dpr);
     }
-    return ImageList1.onWhite(index);
+    return ImageList1.onWhite(index, dpr);
 }
 
 void TForm1::dsp_kazu(int dan, int kake)

@@ -228,7 +228,9 @@ private slots:
             const QPixmap pm = win.form->Images[1]->pixmap();
             QVERIFY(!pm.isNull());
             QCOMPARE(win.form->Images[2]->pixmap().cacheKey(), pm.cacheKey());
-            if (pm.size() == QSize(10, 10))
+            // The 10 × 10 file, scaled smoothly to the picture box's size.
+            QCOMPARE(pm.size(), QSize(ImageList::Size, ImageList::Size));
+            if (pm.toImage().pixelColor(14, 14) == QColor(Qt::red))
                 sawFile = true;
             else
                 sawBuiltIn = true;
