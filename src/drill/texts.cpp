@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include <unicode/udat.h>
+#include <unicode/uloc.h>
+
 const char *const RightMark = "○";
 const char *const WrongMark = "×";
 const char *const ShownMark = "□";
@@ -33,33 +36,80 @@ QString recordLine(int recNo, int q, const QString &typed)
         + QLatin1String(Kuku99[q].kake) + QLatin1String(" = ") + typed + QLatin1String(" -> ");
 }
 
-// The locale's long time format without its time-zone part ("t") and the
-// blanks, brackets or commas that set the zone apart, so the time of day reads
-// the same wherever the family lives.
-static QString timeFormatWithoutZone(const QLocale &locale)
+QLocale timeLocale()
 {
-    QString f = locale.timeFormat(QLocale::LongFormat);
-    auto separator = [](QChar c) { return !c.isLetterOrNumber() && c != QLatin1Char('\'') && c != QLatin1Char(':')
-                                          && c != QLatin1Char('.'); };
-    bool quoted = false;
-    for (int i = 0; i < f.size(); ++i) {
-        if (f.at(i) == QLatin1Char('\''))
-            quoted = !quoted;
-        if (quoted || f.at(i) != QLatin1Char('t'))
-            continue;
-        int from = i, to = i + 1;
-        while (to < f.size() && f.at(to) == QLatin1Char('t'))
-            ++to;
-        while (from > 0 && separator(f.at(from - 1)))
-            --from;
-        while (to < f.size() && separator(f.at(to)))
-            ++to;
-        // Keep one blank when the zone stood between two parts of the time.
-        const bool between = from > 0 && to < f.size();
-        f.replace(from, to - from, between ? QStringLiteral(" ") : QString());
-        i = from;
+    // The C library's order: LC_ALL before LC_TIME before LANG, an empty one
+    // counting as unset. QLocale::system() names the LC_NUMERIC locale, which
+    // may differ, so it cannot say which locale's time style to take.
+    for (const char *name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return QLocale(value);
     }
-    return f.trimmed();
+    return QLocale::c();
+}
+
+// ICU's name of the locale: its BCP 47 tag, which keeps the script where it is
+// not the language's usual one (sr-Latn) and the territory where it matters
+// (en-GB). The C locale is nobody's own language and has no time style of its
+// own; it takes CLDR's root locale, a 24-hour clock with ASCII digits
+// ("15:04:05"), rather than ICU's en_US_POSIX, whose AM/PM clock no other text
+// of the C locale uses.
+static QByteArray icuLocaleId(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return QByteArray();
+    char id[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_forLanguageTag(locale.bcp47Name().toLatin1().constData(), id, sizeof id, nullptr, &status);
+    return U_SUCCESS(status) ? QByteArray(id) : QByteArray();
+}
+
+// The locale's medium time style (ja "H:mm:ss", en_US "h:mm:ss a", de
+// "HH:mm:ss"): the time of day with seconds and without a time zone.
+static QString mediumTime(const QDateTime &t, const QLocale &locale)
+{
+    struct Formatter {
+        QByteArray id;
+        UDateFormat *format = nullptr;
+        ~Formatter() { if (format) udat_close(format); }
+    };
+    // The timer asks once a second in the same locale: keep the last one.
+    thread_local Formatter cached;
+    const QByteArray id = icuLocaleId(locale);
+    if (!cached.format || cached.id != id) {
+        if (cached.format)
+            udat_close(cached.format);
+        cached.format = nullptr;
+        cached.id = id;
+        // The wall-clock time is formatted as it is, so the formatter works in
+        // GMT and the moment is given as that same time in UTC.
+        static const UChar gmt[] = {'G', 'M', 'T'};
+        UErrorCode status = U_ZERO_ERROR;
+        UDateFormat *format = udat_open(UDAT_MEDIUM, UDAT_NONE, id.constData(), gmt, 3, nullptr, 0, &status);
+        if (U_FAILURE(status)) {
+            // Only without ICU's data, which even its root locale needs.
+            if (format)
+                udat_close(format);
+            return locale.toString(t.time(), QLocale::ShortFormat);
+        }
+        cached.format = format;
+    }
+    const UDate moment = static_cast<UDate>(QDateTime(t.date(), t.time(), Qt::UTC).toMSecsSinceEpoch());
+    UChar buffer[64];
+    UErrorCode status = U_ZERO_ERROR;
+    const int length = udat_format(cached.format, moment, buffer, 64, nullptr, &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
+        return locale.toString(t.time(), QLocale::ShortFormat);
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), length);
+    // CLDR sets AM/PM apart with a narrow no-break space (en_US "9:03:07 PM").
+    // The record log is Shift-JIS text, which has no such character, and
+    // people and their scripts split its lines at blanks: every space becomes
+    // an ordinary blank.
+    for (QChar &c : text)
+        if (c.isSpace())
+            c = QLatin1Char(' ');
+    return text;
 }
 
 QString dateTimeText(const QDateTime &t, const QLocale &locale)
@@ -67,7 +117,7 @@ QString dateTimeText(const QDateTime &t, const QLocale &locale)
     const QString date = locale.toString(t.date(), QLocale::ShortFormat);
     if (t.time() == QTime(0, 0))
         return date;
-    return date + QLatin1Char(' ') + locale.toString(t.time(), timeFormatWithoutZone(locale));
+    return date + QLatin1Char(' ') + mediumTime(t, locale);
 }
 
 QString elapsedText(qint64 ms)

@@ -16,9 +16,14 @@ QString answerReading(int q);
 // the number the line carries.
 QString recordLine(int recNo, int q, const QString &typed);
 
-// The locale's short date, a blank and the time of day with seconds (no time
-// zone); only the date at exactly midnight.
-QString dateTimeText(const QDateTime &t, const QLocale &locale = QLocale());
+// The locale of the date and time texts: the system's time locale, as
+// LC_ALL, LC_TIME and LANG name it; the C locale when none is set.
+QLocale timeLocale();
+
+// The locale's short date, a blank and the locale's medium time style (the
+// time of day with seconds, no time zone: ja "2026/12/15 5:46:43"); only the
+// date at exactly 0:00:00.
+QString dateTimeText(const QDateTime &t, const QLocale &locale = timeLocale());
 
 // "%d 時間 %d 分 %d 秒" of a difference in milliseconds: sign and whole days
 // dropped, remaining milliseconds truncated.

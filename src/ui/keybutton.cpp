@@ -1,6 +1,10 @@
 #include "ui/keybutton.h"
 
+#include "ui/colors.h"
+
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 KeyButton::KeyButton(QWidget *parent) : QPushButton(parent)
 {
@@ -30,4 +34,27 @@ void KeyButton::keyReleaseEvent(QKeyEvent *e)
         e->accept();
     else
         QPushButton::keyReleaseEvent(e);
+}
+
+void KeyButton::paintEvent(QPaintEvent *e)
+{
+    if (isEnabled()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    // The window keeps captions black in every colour group, so a disabled
+    // key ("つぎ" in auto mode) would look pressable; it draws its caption as
+    // the disabled toggles and labels do: white, and grey one pixel up-left.
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
+    QStyleOptionButton caption = option;
+    caption.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    caption.rect.translate(1, 1);
+    caption.palette.setColor(QPalette::Disabled, QPalette::ButtonText, Colors::rgb(Colors::clBtnHighlight));
+    p.drawControl(QStyle::CE_PushButtonLabel, caption);
+    caption.rect.translate(-1, -1);
+    caption.palette.setColor(QPalette::Disabled, QPalette::ButtonText, Colors::rgb(Colors::clBtnShadow));
+    p.drawControl(QStyle::CE_PushButtonLabel, caption);
 }

@@ -1,6 +1,7 @@
 // A push button of the keypad. The window sees every key typed while it has
 // the focus (through an event filter) and acts on the characters; the button
-// itself takes Enter and Space, which press it, as on Windows.
+// itself takes Enter and Space, which press it, as on Windows. Disabled, its
+// caption is greyed and embossed, whatever colour the palette gives it.
 #pragma once
 
 #include <QPushButton>
@@ -13,4 +14,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 };

@@ -62,7 +62,38 @@ void Label::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    fitText();
     update();
+}
+
+void Label::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    fitText();
+}
+
+// "0 時間 0 分 13 秒" is wider than "0 時間 0 分 0 秒": all of it stays in sight.
+void Label::fitText()
+{
+    if (!m_autoSize || m_givenWidth < 0)
+        return;
+    const QFontMetrics fm(font());
+    const int textWidth = fm.horizontalAdvance(m_text);
+    const int w = qMax(m_givenWidth + textWidth - fm.horizontalAdvance(m_givenText), textWidth);
+    m_fittedWidth = w;
+    if (w != width())
+        resize(w, height());
+}
+
+void Label::resizeEvent(QResizeEvent *e)
+{
+    // A width from outside (the layout's) is the width for the text it has now.
+    QWidget::resizeEvent(e);
+    if (width() != m_fittedWidth) {
+        m_givenWidth = width();
+        m_givenText = m_text;
+        fitText(); // the layout's font may draw it wider than the layout thought
+    }
 }
 
 void Label::setTextColor(const QColor &color)
@@ -75,6 +106,8 @@ void Label::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::EnabledChange)
         update();
+    if (e->type() == QEvent::FontChange)
+        fitText();
     QWidget::changeEvent(e);
 }
 

@@ -31,7 +31,10 @@ private:
 };
 
 // A static text in the classic look: drawn from the top left, greyed and
-// embossed while disabled, transparent over its parent.
+// embossed while disabled, transparent over its parent. It sizes itself to
+// its text, as the classic labels do, its left edge staying put: the size it
+// is given is its size for the text it has then, a new text makes it wider or
+// narrower by the difference, and it is never narrower than its text.
 class Label : public QWidget {
     Q_OBJECT
 public:
@@ -40,14 +43,23 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     void setTextColor(const QColor &color);
+    void setAutoSize(bool on);
+    bool autoSize() const { return m_autoSize; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void changeEvent(QEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
+    void fitText();
+
     QString m_text;
     QColor m_textColor = Qt::black;
+    bool m_autoSize = true;
+    int m_givenWidth = -1; // the width given from outside, for m_givenText
+    QString m_givenText;
+    int m_fittedWidth = -1; // the width fitText() chose last
 };
 
 

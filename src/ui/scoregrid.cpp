@@ -101,12 +101,52 @@ void ScoreGrid::paintEvent(QPaintEvent *e)
 
 void ScoreGrid::mousePressEvent(QMouseEvent *e)
 {
+    if (e->button() != Qt::LeftButton)
+        return;
     for (int r = 1; r < Rows; ++r)
         for (int c = 1; c < Cols; ++c)
             if (cellRect(c, r).contains(e->position().toPoint())) {
                 selectCell(c, r);
+                m_dragging = true;
                 return;
             }
+}
+
+// The data cell under `at`; over a header, a grid line or outside the grid,
+// the nearest one, so a drag past the edge selects up to the edge.
+QPoint ScoreGrid::nearestCell(const QPoint &at) const
+{
+    int col = Cols - 1, row = Rows - 1;
+    for (int c = 1; c < Cols; ++c)
+        if (at.x() <= cellRect(c, 0).right()) {
+            col = c;
+            break;
+        }
+    for (int r = 1; r < Rows; ++r)
+        if (at.y() <= cellRect(0, r).bottom()) {
+            row = r;
+            break;
+        }
+    return QPoint(col, row);
+}
+
+void ScoreGrid::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!m_dragging || !(e->buttons() & Qt::LeftButton))
+        return;
+    const QPoint to = nearestCell(e->position().toPoint());
+    const QRect range(QPoint(qMin(m_col, to.x()), qMin(m_row, to.y())), QPoint(qMax(m_col, to.x()), qMax(m_row, to.y())));
+    if (range == m_selection)
+        return;
+    updateRect(m_selection);
+    m_selection = range;
+    updateRect(m_selection);
+}
+
+void ScoreGrid::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_dragging = false;
 }
 
 void ScoreGrid::keyPressEvent(QKeyEvent *e)

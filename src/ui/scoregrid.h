@@ -1,6 +1,8 @@
 // The 9 × 9 score grid: a header row and column and 81 cells that the window
 // draws from the status of each fact. It keeps only its headers, a current
-// cell and a selection; the mouse and the arrow keys move the current cell.
+// cell and a selection; the mouse and the arrow keys move the current cell,
+// and dragging the mouse selects a range of cells from the one pressed,
+// which stays the current cell. Nothing else reacts to any of it.
 #pragma once
 
 #include <QWidget>
@@ -35,6 +37,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
     void focusInEvent(QFocusEvent *) override;
     void focusOutEvent(QFocusEvent *) override;
@@ -42,6 +46,7 @@ protected:
 private:
     void updateCells(int col, int row);
     void updateRect(const QRect &cells);
+    QPoint nearestCell(const QPoint &at) const;
 
     int m_colWidth[Cols];
     int m_rowHeight = 16;
@@ -49,5 +54,6 @@ private:
     int m_col = 1;
     int m_row = 1;
     QRect m_selection{1, 1, 1, 1};
+    bool m_dragging = false;
     DrawCell m_drawCell;
 };

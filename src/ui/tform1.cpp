@@ -256,14 +256,18 @@ void TForm1::dsp_kotae(int q)
 
 QPixmap TForm1::cellPicture(const QString &iconFile, int index)
 {
+    // Drawn at the screen's pixel ratio, and again when the window moves to
+    // a screen of another.
+    ImageList1.keepSharp(this);
+    const qreal dpr = devicePixelRatio();
     if (drill.state().IconFiles) {
-        const QImage fromFile = readIconFile(QStringLiteral("icn/") + iconFile);
+        const QPixmap fromFile = ImageList1.iconFile(QStringLiteral("icn/") + iconFile, dpr);
         if (!fromFile.isNull())
-            return QPixmap::fromImage(fromFile);
+            return fromFile;
         // A missing, broken or not regular icon file: the built-in picture of the same number.
-        return ImageList1.onWhite(iconFile.mid(2, 2).toInt() - 1);
+        return ImageList1.onWhite(iconFile.mid(2, 2).toInt() - 1, dpr);
     }
-    return ImageList1.onWhite(index);
+    return ImageList1.onWhite(index, dpr);
 }
 
 void TForm1::dsp_kazu(int dan, int kake)

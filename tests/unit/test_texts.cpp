@@ -17,6 +17,9 @@ private slots:
     void logLines();
     void dateTime_data();
     void dateTime();
+    void dateTimeInTheSystemLocale();
+    void timeLocaleFromTheEnvironment_data();
+    void timeLocaleFromTheEnvironment();
     void elapsed_data();
     void elapsed();
 };
@@ -119,25 +122,46 @@ void TestTexts::dateTime_data()
     QTest::addColumn<QDateTime>("moment");
     QTest::addColumn<QString>("text");
     const QLocale ja(QLocale::Japanese, QLocale::Japan);
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
     const QLocale c = QLocale::c();
     const QDate day(2026, 12, 5);
-    QTest::newRow("ja morning") << ja << QDateTime(day, QTime(9, 3, 7)) << QStringLiteral("2026/12/05 9時03分07秒");
+    QTest::newRow("ja morning") << ja << QDateTime(day, QTime(9, 3, 7)) << QStringLiteral("2026/12/05 9:03:07");
+    QTest::newRow("ja afternoon, 24-hour clock") << ja << QDateTime(day, QTime(17, 46, 43))
+                                                 << QStringLiteral("2026/12/05 17:46:43");
     QTest::newRow("ja milliseconds dropped") << ja << QDateTime(day, QTime(23, 59, 59, 999))
-                                             << QStringLiteral("2026/12/05 23時59分59秒");
+                                             << QStringLiteral("2026/12/05 23:59:59");
     QTest::newRow("ja midnight: date only") << ja << QDateTime(day, QTime(0, 0)) << QStringLiteral("2026/12/05");
     QTest::newRow("ja one ms after midnight") << ja << QDateTime(day, QTime(0, 0, 0, 1))
-                                              << QStringLiteral("2026/12/05 0時00分00秒");
+                                              << QStringLiteral("2026/12/05 0:00:00");
     QTest::newRow("ja one second after midnight") << ja << QDateTime(day, QTime(0, 0, 1))
-                                                  << QStringLiteral("2026/12/05 0時00分01秒");
-    QTest::newRow("C afternoon") << c << QDateTime(day, QTime(15, 4, 5)) << QStringLiteral("5 Dec 2026 15:04:05");
+                                                  << QStringLiteral("2026/12/05 0:00:01");
+    // AM/PM after an ordinary blank, not CLDR's narrow no-break space, which
+    // the Shift-JIS record log cannot hold.
+    QTest::newRow("en_US evening with PM") << en << QDateTime(day, QTime(21, 3, 7))
+                                           << QStringLiteral("12/5/26 9:03:07 PM");
+    QTest::newRow("en_US half past midnight is 12 AM") << en << QDateTime(day, QTime(0, 30))
+                                                       << QStringLiteral("12/5/26 12:30:00 AM");
+    QTest::newRow("en_US midnight: date only") << en << QDateTime(day, QTime(0, 0)) << QStringLiteral("12/5/26");
+    QTest::newRow("de_DE two-digit hour") << de << QDateTime(day, QTime(9, 3, 7))
+                                          << QStringLiteral("05.12.26 09:03:07");
+    QTest::newRow("de_DE midnight: date only") << de << QDateTime(day, QTime(0, 0)) << QStringLiteral("05.12.26");
+    QTest::newRow("C: root locale's 24-hour clock") << c << QDateTime(day, QTime(15, 4, 5))
+                                                    << QStringLiteral("5 Dec 2026 15:04:05");
+    QTest::newRow("C morning") << c << QDateTime(day, QTime(9, 3, 7)) << QStringLiteral("5 Dec 2026 09:03:07");
     QTest::newRow("C midnight: date only") << c << QDateTime(day, QTime(0, 0)) << QStringLiteral("5 Dec 2026");
-    QTest::newRow("en_US with AM/PM") << QLocale(QLocale::English, QLocale::UnitedStates)
-                                      << QDateTime(day, QTime(21, 3, 7)) << QStringLiteral("12/5/26 9:03:07 PM");
-    // Locales whose time format sets the zone apart with brackets or a comma.
-    QTest::newRow("ca_ES zone in brackets") << QLocale(QLocale::Catalan, QLocale::Spain)
-                                            << QDateTime(day, QTime(9, 3, 7)) << QStringLiteral("5/12/26 9:03:07");
-    QTest::newRow("be_BY zone after a comma") << QLocale(QLocale::Belarusian, QLocale::Belarus)
-                                              << QDateTime(day, QTime(9, 3, 7)) << QStringLiteral("5.12.26 09:03:07");
+    // The territory chooses the clock: English in Britain counts 24 hours.
+    QTest::newRow("en_GB 24-hour clock") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                         << QDateTime(day, QTime(21, 3, 7)) << QStringLiteral("05/12/2026 21:03:07");
+    // The day period leads in Korean.
+    QTest::newRow("ko_KR day period first") << QLocale(QLocale::Korean, QLocale::SouthKorea)
+                                            << QDateTime(day, QTime(21, 3, 7))
+                                            << QStringLiteral("26. 12. 5. 오후 9:03:07");
+    // Locales whose long time format carries a zone: the medium style has none.
+    QTest::newRow("ca_ES no zone") << QLocale(QLocale::Catalan, QLocale::Spain) << QDateTime(day, QTime(9, 3, 7))
+                                   << QStringLiteral("5/12/26 9:03:07");
+    QTest::newRow("be_BY no zone") << QLocale(QLocale::Belarusian, QLocale::Belarus)
+                                   << QDateTime(day, QTime(9, 3, 7)) << QStringLiteral("5.12.26 09:03:07");
 }
 
 void TestTexts::dateTime()
@@ -146,6 +170,65 @@ void TestTexts::dateTime()
     QFETCH(QDateTime, moment);
     QFETCH(QString, text);
     QCOMPARE(dateTimeText(moment, locale), text);
+}
+
+// The program's own texts, in the locale the process was started in: CTest
+// runs this once per locale.
+void TestTexts::dateTimeInTheSystemLocale()
+{
+    // Early morning, late afternoon, and exactly midnight.
+    const QHash<QString, QStringList> expected = {
+        {QStringLiteral("ja_JP.UTF-8"),
+         {QStringLiteral("2026/12/15 5:46:43"), QStringLiteral("2026/12/15 17:46:43"), QStringLiteral("2026/12/15")}},
+        {QStringLiteral("en_US.UTF-8"),
+         {QStringLiteral("12/15/26 5:46:43 AM"), QStringLiteral("12/15/26 5:46:43 PM"), QStringLiteral("12/15/26")}},
+        {QStringLiteral("de_DE.UTF-8"),
+         {QStringLiteral("15.12.26 05:46:43"), QStringLiteral("15.12.26 17:46:43"), QStringLiteral("15.12.26")}},
+        {QStringLiteral("C"),
+         {QStringLiteral("15 Dec 2026 05:46:43"), QStringLiteral("15 Dec 2026 17:46:43"),
+          QStringLiteral("15 Dec 2026")}},
+    };
+    const QString lang = qEnvironmentVariable("LANG", QStringLiteral("C"));
+    if (!expected.contains(lang))
+        QSKIP("run by CTest with LANG set to one of the locales below");
+    const QDate day(2026, 12, 15);
+    QCOMPARE(dateTimeText(QDateTime(day, QTime(5, 46, 43))), expected[lang][0]);
+    QCOMPARE(dateTimeText(QDateTime(day, QTime(17, 46, 43))), expected[lang][1]);
+    QCOMPARE(dateTimeText(QDateTime(day, QTime(0, 0))), expected[lang][2]);
+}
+
+void TestTexts::timeLocaleFromTheEnvironment_data()
+{
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcTime");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text"); // of 2026-12-15 17:46:43
+    QTest::newRow("LANG alone") << "" << "" << "ja_JP.UTF-8" << "2026/12/15 17:46:43";
+    QTest::newRow("LC_TIME before LANG") << "" << "ja_JP.UTF-8" << "de_DE.UTF-8" << "2026/12/15 17:46:43";
+    QTest::newRow("LC_ALL before LC_TIME") << "en_US.UTF-8" << "ja_JP.UTF-8" << "de_DE.UTF-8"
+                                           << "12/15/26 5:46:43 PM";
+    QTest::newRow("C.UTF-8 is the C locale") << "" << "" << "C.UTF-8" << "15 Dec 2026 17:46:43";
+    QTest::newRow("POSIX is the C locale") << "" << "POSIX" << "ja_JP.UTF-8" << "15 Dec 2026 17:46:43";
+    QTest::newRow("nothing set: C") << "" << "" << "" << "15 Dec 2026 17:46:43";
+}
+
+void TestTexts::timeLocaleFromTheEnvironment()
+{
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcTime);
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    const char *const names[] = {"LC_ALL", "LC_TIME", "LANG"};
+    QByteArray saved[3];
+    for (int i = 0; i < 3; ++i)
+        saved[i] = qgetenv(names[i]);
+    const QString values[] = {lcAll, lcTime, lang};
+    for (int i = 0; i < 3; ++i)
+        qputenv(names[i], values[i].toLocal8Bit()); // empty counts as unset
+    const QString got = dateTimeText(QDateTime(QDate(2026, 12, 15), QTime(17, 46, 43)));
+    for (int i = 0; i < 3; ++i)
+        qputenv(names[i], saved[i]);
+    QCOMPARE(got, text);
 }
 
 void TestTexts::elapsed_data()

@@ -236,6 +236,8 @@ private slots:
             const QPixmap pm = win.image(1)->pixmap();
             QVERIFY(!pm.isNull());
             QCOMPARE(win.image(10)->pixmap().cacheKey(), pm.cacheKey());
+            // A file is scaled smoothly to the picture box's size.
+            QCOMPARE(pm.size(), QSize(ImageList::Size, ImageList::Size));
             const QImage shown = pm.toImage();
             if (shown.pixelColor(shown.width() / 2, shown.height() / 2) == own)
                 sawFile = true;
