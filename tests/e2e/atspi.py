@@ -21,9 +21,9 @@
 #   has PID WINDOW SPEC IFACE  it offers the interface (Text, Table, ...)
 #   action PID WINDOW SPEC ACTION   runs the named action
 #   labels PID WINDOW          the names of its showing labels, one a line
-#   grid PID WINDOW            the table: a header line, then per row its
+#   grid PID WINDOW SPEC       the table: a header line, then per row its
 #                              header and its cells, tab-separated
-#   cell PID WINDOW ROW COL    states of the table's cell (0-based)
+#   cell PID WINDOW SPEC ROW COL   states of the table's cell (from 0)
 #   events                     the change events since the last request
 #   tree PID                   every window of the program, for a failure log
 import os
@@ -186,15 +186,15 @@ def run(args):
         return [a.get_name() for a in depth_first(win)
                 if role_name(a) == "label" and a.get_name() and showing(a)]
     if cmd == "grid":
-        table = find(window(*rest[:2]), "table#0").queryTable()
+        table = control(*rest[:3]).queryTable()
         lines = ["\t".join([""] + [table.getColumnHeader(c).name for c in range(table.nColumns)])]
         for r in range(table.nRows):
             row = [table.getRowHeader(r).name] + [table.getAccessibleAt(r, c).name for c in range(table.nColumns)]
             lines.append("\t".join(row))
         return lines
     if cmd == "cell":
-        table = find(window(*rest[:2]), "table#0").queryTable()
-        return [" ".join(states(table.getAccessibleAt(int(rest[2]), int(rest[3]))))]
+        table = control(*rest[:3]).queryTable()
+        return [" ".join(states(table.getAccessibleAt(int(rest[3]), int(rest[4]))))]
     if cmd == "events":
         out = list(events)
         events.clear()

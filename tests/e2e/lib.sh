@@ -305,6 +305,35 @@ lacks_state() { # lacks_state SPEC STATE [WINDOW]
   [[ $STATES != *" $2 "* ]]
 }
 
+# The change events the program sent since the helper started (or since
+# forget_events), one a line: "TYPE<tab>ROLE<tab>NAME<tab>DATA", for example
+# "object:text-changed:insert<tab>label<tab>1<tab>1".
+EVENTS=""
+collect_events() {
+  a11y events || fail "AT-SPI events: $A11Y_OUT"
+  [[ -z $A11Y_OUT ]] || EVENTS+=$A11Y_OUT$'\n'
+}
+event_seen() { # event_seen PATTERN: a line of EVENTS matches the glob PATTERN
+  local line
+  collect_events
+  while IFS= read -r line; do
+    # shellcheck disable=SC2053 # the pattern is a glob on purpose
+    [[ $line == $1 ]] && return 0
+  done <<<"$EVENTS"
+  return 1
+}
+wait_event() { # wait_event PATTERN
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until event_seen "$1"; do
+    ((SECONDS < deadline)) || fail "no AT-SPI event like '$1'; the events were:"$'\n'"$EVENTS"
+    sleep 0.05
+  done
+}
+forget_events() {
+  collect_events
+  EVENTS=""
+}
+
 # read_question: sets QUESTION to the question as AT-SPI reads it, "3 × 4 ＝",
 # and DK to its two factors, "3 4".
 read_question() {
