@@ -151,9 +151,12 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 # only once Alt+F4 has closed it.
 warm_up_keyboard() {
   local pid w deadline
-  xmessage -name kuku-e2e-probe "keyboard warm-up" >/dev/null 2>&1 &
+  xmessage -name kuku-e2e-probe "keyboard warm-up" >"$E2E_TMP/xmessage.log" 2>&1 &
   pid=$!
   E2E_PIDS+=("$pid")
+  probe_up() { window_shown '^kuku-e2e-probe$' || process_gone "$pid"; }
+  wait_until "the warm-up window" probe_up
+  process_gone "$pid" && fail "the warm-up window (xmessage) ended at once: $(cat "$E2E_TMP/xmessage.log")"
   wait_window '^kuku-e2e-probe$'
   w=$WID
   xdotool key shift
