@@ -154,6 +154,7 @@ warm_up_keyboard() {
   xmessage -name kuku-e2e-probe "keyboard warm-up" >"$E2E_TMP/xmessage.log" 2>&1 &
   pid=$!
   E2E_PIDS+=("$pid")
+  # shellcheck disable=SC2317 # called by wait_until
   probe_up() { window_shown '^kuku-e2e-probe$' || process_gone "$pid"; }
   wait_until "the warm-up window" probe_up
   process_gone "$pid" && fail "the warm-up window (xmessage) ended at once: $(cat "$E2E_TMP/xmessage.log")"
@@ -339,6 +340,7 @@ forget_events() {
 
 # read_question: sets QUESTION to the question as AT-SPI reads it, "3 × 4 ＝",
 # and DK to its two factors, "3 4".
+# shellcheck disable=SC2034
 read_question() {
   local dan kake times equals
   shows dan && dan=$SHOWN
