@@ -91,7 +91,13 @@ fail() {
     E2E_TIMEOUT=10 a11y tree "$PROGRAM_PID" && printf '%s\n' "$A11Y_OUT" >"$shot.atspi.txt" &&
       echo "what AT-SPI shows of the program: $shot.atspi.txt" >&2
   fi
-  cp "$E2E_TMP/atspi.log" "$shot.atspi.log" 2>/dev/null || true
+  # The logs of the servers and helpers this test started, and what the X
+  # server holds, for a failure before the program is up.
+  local f
+  for f in "$E2E_TMP"/*.log; do
+    [[ -s $f && $f != */program-*.log ]] && cp "$f" "$shot.$(basename "$f")"
+  done
+  [[ -n ${DISPLAY:-} ]] && xwininfo -root -tree >"$shot.windows.txt" 2>&1
   local log
   for log in "$E2E_TMP"/*/RecLog.txt; do
     [[ -f $log ]] && iconv -f CP932 -t UTF-8 "$log" >"$shot.RecLog.txt" 2>/dev/null &&
@@ -150,14 +156,25 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 # would be lost. So make that switch happen on a window of our own, and go on
 # only once Alt+F4 has closed it.
 warm_up_keyboard() {
-  local pid w deadline
-  xmessage -name kuku-e2e-probe "keyboard warm-up" >"$E2E_TMP/xmessage.log" 2>&1 &
-  pid=$!
-  E2E_PIDS+=("$pid")
-  # shellcheck disable=SC2317 # called by wait_until
-  probe_up() { window_shown '^kuku-e2e-probe$' || process_gone "$pid"; }
-  wait_until "the warm-up window" probe_up
-  process_gone "$pid" && fail "the warm-up window (xmessage) ended at once: $(cat "$E2E_TMP/xmessage.log")"
+  local pid w deadline=$((SECONDS + E2E_TIMEOUT)) try_end
+  # Openbox, just started, now and then never maps a window asked for while
+  # it is still setting up: that window stays unmapped for good. Such a try is
+  # given up after a while and another window asked for.
+  while :; do
+    xmessage -name kuku-e2e-probe "keyboard warm-up" >"$E2E_TMP/xmessage.log" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    try_end=$((SECONDS + 5))
+    until window_shown '^kuku-e2e-probe$' || process_gone "$pid" || ((SECONDS >= try_end)); do
+      sleep 0.1
+    done
+    process_gone "$pid" && fail "the warm-up window (xmessage) ended at once: $(cat "$E2E_TMP/xmessage.log")"
+    window_shown '^kuku-e2e-probe$' && break
+    ((SECONDS < deadline)) || fail "timed out after ${E2E_TIMEOUT}s waiting for the warm-up window"
+    log "the warm-up window did not show; asking for another"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  done
   wait_window '^kuku-e2e-probe$'
   w=$WID
   xdotool key shift
