@@ -229,15 +229,22 @@ name_owned() { # name_owned NAME: the name has an owner on the session bus
 # a screen reader running. Programs started later find both through
 # DBUS_SESSION_BUS_ADDRESS and the root window's AT_SPI_BUS property. Then the
 # AT-SPI helper, listening for change events before the program starts.
+#
+# Their sockets live in a folder of their own, not in XDG_RUNTIME_DIR, which
+# tests make read-only or full.
 start_buses() {
   step "starting the session bus and the accessibility bus"
-  dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+  local buses=$E2E_TMP/buses
+  mkdir -p "$buses"
+  chmod 700 "$buses"
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$buses/session" \
     --print-address=3 3>"$E2E_TMP/bus-address" >"$E2E_TMP/dbus.log" 2>&1 &
   E2E_PIDS+=($!)
   wait_until "the session bus to report its address" bus_address_known
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus-address")
   export DBUS_SESSION_BUS_ADDRESS
-  "$A11Y_LAUNCHER" --launch-immediately --a11y=1 >"$E2E_TMP/at-spi.log" 2>&1 &
+  # The launcher makes the accessibility bus's socket under its XDG_RUNTIME_DIR.
+  XDG_RUNTIME_DIR=$buses "$A11Y_LAUNCHER" --launch-immediately --a11y=1 >"$E2E_TMP/at-spi.log" 2>&1 &
   E2E_PIDS+=($!)
   wait_until "the accessibility bus (org.a11y.Bus)" name_owned org.a11y.Bus
   mkfifo "$E2E_TMP/atspi.in" "$E2E_TMP/atspi.out"
