@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/singleinstance.h"
 #include "platform/wavplayer.h"
+#include "ui/accessible.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 
@@ -25,6 +26,7 @@ static void showMainWindow(QWidget *w)
 int runProgram(QApplication &app)
 {
     app.setStyle(QStringLiteral("Fusion"));
+    installAccessibility();
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
 
     SingleInstance instance(QString::fromLatin1(AppName));

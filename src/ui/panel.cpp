@@ -1,5 +1,6 @@
 #include "ui/panel.h"
 
+#include "ui/accessible.h"
 #include "ui/colors.h"
 
 #include <QEvent>
@@ -14,8 +15,11 @@ void Panel::setText(const QString &text)
 {
     if (text == m_text)
         return;
+    const QString before = m_text;
     m_text = text;
+    m_hasCaption = true;
     update();
+    notifyTextChanged(this, before);
 }
 
 void Panel::setTextColor(const QColor &color)
@@ -61,9 +65,11 @@ void Label::setText(const QString &text)
 {
     if (text == m_text)
         return;
+    const QString before = m_text;
     m_text = text;
     fitText();
     update();
+    notifyTextChanged(this, before);
 }
 
 void Label::setAutoSize(bool on)

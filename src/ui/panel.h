@@ -18,6 +18,9 @@ public:
     QColor textColor() const { return m_textColor; }
     void setColor(const QColor &color);
     void setBevels(Bevel outer, Bevel inner);
+    // A panel given a caption reads as text to a screen reader, even while
+    // the caption is empty; one that only frames other controls reads as a pane.
+    bool hasCaption() const { return m_hasCaption; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -28,6 +31,7 @@ private:
     QColor m_color;
     Bevel m_outer = bvRaised;
     Bevel m_inner = bvNone;
+    bool m_hasCaption = false;
 };
 
 // A static text in the classic look: drawn from the top left, greyed and

@@ -1,5 +1,6 @@
 #include "ui/scoregrid.h"
 
+#include "ui/accessible.h"
 #include "ui/bevel.h"
 #include "ui/colors.h"
 
@@ -28,6 +29,13 @@ void ScoreGrid::setCell(int col, int row, const QString &text)
 {
     m_text[row][col] = text;
     updateCells(col, row);
+}
+
+QString ScoreGrid::cellText(int col, int row) const
+{
+    if (col > 0 && row > 0 && m_cellText)
+        return m_cellText(col, row);
+    return m_text[row][col];
 }
 
 QRect ScoreGrid::cellRect(int col, int row) const
@@ -60,6 +68,7 @@ void ScoreGrid::selectCell(int col, int row)
     m_row = row;
     m_selection = QRect(col, row, 1, 1);
     updateCells(col, row);
+    notifyCurrentCell(this);
 }
 
 void ScoreGrid::paintEvent(QPaintEvent *e)

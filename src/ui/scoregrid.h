@@ -34,6 +34,12 @@ public:
     using DrawCell = std::function<void(int col, int row, const QRect &rect, QPainter &painter)>;
     void setDrawCell(DrawCell draw) { m_drawCell = std::move(draw); }
 
+    // The text of a data cell as a screen reader gives it (the window draws
+    // the cells, so it knows their marks); a header's text is its own.
+    using CellText = std::function<QString(int col, int row)>;
+    void setCellText(CellText text) { m_cellText = std::move(text); }
+    QString cellText(int col, int row) const;
+
 protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
@@ -56,4 +62,5 @@ private:
     QRect m_selection{1, 1, 1, 1};
     bool m_dragging = false;
     DrawCell m_drawCell;
+    CellText m_cellText;
 };

@@ -81,6 +81,8 @@ void TForm1::wireEvents()
 
     ui.StringGrid1->setDrawCell(
         [this](int col, int row, const QRect &rect, QPainter &p) { StringGrid1DrawCell(col, row, rect, p); });
+    ui.StringGrid1->setCellText(
+        [this](int col, int row) { return QString::fromUtf8(MarkStr[drill.state().kukuMTX[row][col]]); });
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     // The mouse cursor turns into a hand over the keys and row buttons.

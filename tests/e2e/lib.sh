@@ -1,14 +1,18 @@
 # Shared harness of the end-to-end tests. Source it from a test script.
 #
 # Each test gets its own X server (Xvfb) with the openbox window manager, its
-# own copy of the program folder (kuku99, OK.WAV, NG.WAV) and its own
-# XDG_RUNTIME_DIR (where the single-instance lock lives), so tests may run side
-# by side and never meet a copy of the program that a user has running.
-# Everything started here is stopped again on exit, however the test ends.
+# own session bus with the accessibility bus (AT-SPI) on it, its own copy of
+# the program folder (kuku99, OK.WAV, NG.WAV) and its own XDG_RUNTIME_DIR
+# (where the single-instance lock lives), so tests may run side by side and
+# never meet a copy of the program that a user has running. Everything started
+# here is stopped again on exit, however the test ends.
 #
-# Needs: KUKU_BUILD, the build folder holding kuku99 and the WAV files, and
-# tests/kuku_e2e_seltext in it; a PulseAudio server to play to (run the test
-# under tests/support/with-pulse.sh).
+# Controls are found and texts read as a screen reader finds and reads them,
+# through AT-SPI (tests/e2e/atspi.py); clicks are real clicks (xdotool) at the
+# place on the screen that AT-SPI gives for the control.
+#
+# Needs: KUKU_BUILD, the build folder holding kuku99 and the WAV files; a
+# PulseAudio server to play to (run the test under tests/support/with-pulse.sh).
 #
 # All waits poll a condition with a generous limit (E2E_TIMEOUT seconds); no
 # step relies on a fixed pause.
@@ -23,7 +27,9 @@ E2E_NAME=$(basename "$0" .sh)
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 E2E_FAILDIR=${E2E_FAILDIR:-/tmp/kuku-e2e-failures}
 : "${KUKU_BUILD:?set KUKU_BUILD to the build folder (the one holding kuku99)}"
-E2E_SELTEXT=${KUKU_E2E_SELTEXT:-$KUKU_BUILD/tests/kuku_e2e_seltext}
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Debian's own Python: the one that has pyatspi, whatever else is on PATH.
+E2E_PYTHON=/usr/bin/python3
 
 E2E_TMP=$(mktemp -d "/tmp/kuku-e2e-$E2E_NAME.XXXXXX")
 E2E_PIDS=()   # background processes we started, stopped in reverse order
@@ -32,6 +38,8 @@ E2E_STEP="start"
 
 # Window titles, as xdotool search patterns; APP_TITLE is the error boxes'.
 MAIN_TITLE='^九九の基礎：RIMPO V0\.4b \(Qt\)$'
+# The main window's name on the accessibility bus: its title.
+MAIN_NAME='九九の基礎：RIMPO V0.4b (Qt)'
 # shellcheck disable=SC2034
 APP_TITLE='^九九をおぼえよう！$'
 
@@ -78,6 +86,18 @@ fail() {
     import -window root "$shot.png" >/dev/null 2>&1 && echo "screenshot: $shot.png" >&2
   fi
   cat "$E2E_TMP"/program-*.log >"$shot.program.log" 2>/dev/null || true
+  if [[ -n ${A11Y_W:-} && -n ${PROGRAM_PID:-} && -z ${E2E_FAILING:-} ]]; then
+    E2E_FAILING=1
+    E2E_TIMEOUT=10 a11y tree "$PROGRAM_PID" && printf '%s\n' "$A11Y_OUT" >"$shot.atspi.txt" &&
+      echo "what AT-SPI shows of the program: $shot.atspi.txt" >&2
+  fi
+  # The logs of the servers and helpers this test started, and what the X
+  # server holds, for a failure before the program is up.
+  local f
+  for f in "$E2E_TMP"/*.log; do
+    [[ -s $f && $f != */program-*.log ]] && cp "$f" "$shot.$(basename "$f")"
+  done
+  [[ -n ${DISPLAY:-} ]] && xwininfo -root -tree >"$shot.windows.txt" 2>&1
   local log
   for log in "$E2E_TMP"/*/RecLog.txt; do
     [[ -f $log ]] && iconv -f CP932 -t UTF-8 "$log" >"$shot.RecLog.txt" 2>/dev/null &&
@@ -115,10 +135,11 @@ wait_until() {
 
 require_tools() {
   local t
-  for t in Xvfb openbox xdotool xprop xwininfo import convert iconv pactl; do
+  for t in Xvfb openbox xdotool xprop xwininfo import convert iconv pactl dbus-daemon dbus-send; do
     command -v "$t" >/dev/null || fail "missing tool: $t"
   done
-  [[ -x $E2E_SELTEXT ]] || fail "missing helper $E2E_SELTEXT (build the project first)"
+  [[ -x $A11Y_LAUNCHER ]] || fail "missing $A11Y_LAUNCHER (package at-spi2-core)"
+  "$E2E_PYTHON" -c 'import pyatspi' 2>/dev/null || fail "$E2E_PYTHON cannot import pyatspi (package python3-pyatspi)"
   [[ -x $KUKU_BUILD/kuku99 ]] || fail "no program at $KUKU_BUILD/kuku99 (build the project first)"
   pactl info >/dev/null 2>&1 ||
     fail "no PulseAudio server: run the test under tests/support/with-pulse.sh"
@@ -135,10 +156,25 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 # would be lost. So make that switch happen on a window of our own, and go on
 # only once Alt+F4 has closed it.
 warm_up_keyboard() {
-  local pid w deadline
-  xmessage -name kuku-e2e-probe "keyboard warm-up" >/dev/null 2>&1 &
-  pid=$!
-  E2E_PIDS+=("$pid")
+  local pid w deadline=$((SECONDS + E2E_TIMEOUT)) try_end
+  # Openbox, just started, now and then never maps a window asked for while
+  # it is still setting up: that window stays unmapped for good. Such a try is
+  # given up after a while and another window asked for.
+  while :; do
+    xmessage -name kuku-e2e-probe "keyboard warm-up" >"$E2E_TMP/xmessage.log" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    try_end=$((SECONDS + 5))
+    until window_shown '^kuku-e2e-probe$' || process_gone "$pid" || ((SECONDS >= try_end)); do
+      sleep 0.1
+    done
+    process_gone "$pid" && fail "the warm-up window (xmessage) ended at once: $(cat "$E2E_TMP/xmessage.log")"
+    window_shown '^kuku-e2e-probe$' && break
+    ((SECONDS < deadline)) || fail "timed out after ${E2E_TIMEOUT}s waiting for the warm-up window"
+    log "the warm-up window did not show; asking for another"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  done
   wait_window '^kuku-e2e-probe$'
   w=$WID
   xdotool key shift
@@ -159,6 +195,9 @@ warm_up_keyboard() {
 start_display() {
   step "starting Xvfb and openbox"
   require_tools
+  # A test may start a new X server after killing its first: never read the
+  # old one's number.
+  rm -f "$E2E_TMP/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
@@ -173,6 +212,173 @@ start_display() {
   export XDG_RUNTIME_DIR=$E2E_TMP/run
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
+  start_buses
+}
+
+# ---------------------------------------------------------------- buses
+
+A11Y_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+
+bus_address_known() { [[ -s $E2E_TMP/bus-address ]]; }
+name_owned() { # name_owned NAME: the name has an owner on the session bus
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+# start_buses: a session bus of the test's own (dbus-daemon, so that it is a
+# child of the test and stops with it), and on it the accessibility bus
+# launcher with accessibility switched on: its org.a11y.Status IsEnabled is
+# true, which is what Qt checks at start to turn its AT-SPI bridge on, as with
+# a screen reader running. Programs started later find both through
+# DBUS_SESSION_BUS_ADDRESS and the root window's AT_SPI_BUS property. Then the
+# AT-SPI helper, listening for change events before the program starts.
+#
+# Their sockets live in a folder of their own, not in XDG_RUNTIME_DIR, which
+# tests make read-only or full.
+start_buses() {
+  # Once a test: they outlive an X server that a test kills and starts again.
+  [[ -z ${E2E_BUSES:-} ]] || return 0
+  E2E_BUSES=1
+  step "starting the session bus and the accessibility bus"
+  local buses=$E2E_TMP/buses
+  mkdir -p "$buses"
+  chmod 700 "$buses"
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$buses/session" \
+    --print-address=3 3>"$E2E_TMP/bus-address" >"$E2E_TMP/dbus.log" 2>&1 &
+  E2E_PIDS+=($!)
+  wait_until "the session bus to report its address" bus_address_known
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus-address")
+  export DBUS_SESSION_BUS_ADDRESS
+  # The launcher makes the accessibility bus's socket under its XDG_RUNTIME_DIR.
+  XDG_RUNTIME_DIR=$buses "$A11Y_LAUNCHER" --launch-immediately --a11y=1 >"$E2E_TMP/at-spi.log" 2>&1 &
+  E2E_PIDS+=($!)
+  wait_until "the accessibility bus (org.a11y.Bus)" name_owned org.a11y.Bus
+  mkfifo "$E2E_TMP/atspi.in" "$E2E_TMP/atspi.out"
+  "$E2E_PYTHON" "$E2E_DIR/atspi.py" <"$E2E_TMP/atspi.in" >"$E2E_TMP/atspi.out" 2>"$E2E_TMP/atspi.log" &
+  E2E_PIDS+=($!)
+  # Opened for reading and writing, so that neither side waits for the other.
+  exec {A11Y_W}<>"$E2E_TMP/atspi.in" {A11Y_R}<>"$E2E_TMP/atspi.out"
+  a11y events >/dev/null || true
+}
+
+# ---------------------------------------------------------------- accessibility
+
+# a11y REQUEST ARG...: asks the AT-SPI helper (see atspi.py for the requests);
+# sets A11Y_OUT to its answer and returns its status (0 done, 1 not found or
+# not so, 2 error).
+A11Y_OUT=""
+a11y() {
+  local IFS=$'\t' line out="" rc
+  printf '%s\n' "$*" >&"$A11Y_W"
+  while :; do
+    if ! IFS= read -r -t "$E2E_TIMEOUT" line <&"$A11Y_R"; then
+      [[ -z ${E2E_FAILING:-} ]] || return 2
+      E2E_FAILING=1
+      fail "the AT-SPI helper did not answer '$*': $(tail -n 20 "$E2E_TMP/atspi.log" 2>/dev/null)"
+    fi
+    if [[ $line == $'\x1f'* ]]; then
+      rc=${line#$'\x1f'}
+      break
+    fi
+    out+=$line$'\n'
+  done
+  A11Y_OUT=${out%$'\n'}
+  return "$rc"
+}
+
+# ui REQUEST SPEC [ARG]: a request about a control of the main window, which
+# must succeed. SPEC is "ROLE:NAME" or "ROLE#N" (the N-th of that role).
+ui() {
+  ui_in "$MAIN_NAME" "$@"
+}
+
+# ui_in WINDOW REQUEST SPEC [ARG]: the same in the program's window titled WINDOW.
+ui_in() {
+  local win=$1 req=$2
+  shift 2
+  a11y "$req" "$PROGRAM_PID" "$win" "$@" || fail "AT-SPI, $req $* in '$win': $A11Y_OUT"
+}
+
+# The main window's texts that change, found by their place among its labels
+# in the order that AT-SPI gives them (the order of the layout table, with the
+# labels drawn beneath the panels first).
+declare -A TEXT=(
+  [times]="label#1" [equals]="label#2"
+  [reading]="label#4" [reading2]="label#5" [dan]="label#6" [kake]="label#7" [answer]="label#8"
+  [mark]="label#9" [clock]="label#10" [elapsed]="label#12" [running]="label#14" [run_elapsed]="label#15")
+
+# shows KEY: sets SHOWN to the text of TEXT[KEY] as AT-SPI reads it.
+shows() {
+  ui name "${TEXT[$1]}"
+  SHOWN=$A11Y_OUT
+}
+shows_is() { # shows_is KEY TEXT
+  shows "$1"
+  [[ $SHOWN == "$2" ]]
+}
+# wait_shows KEY TEXT: waits until TEXT[KEY] reads TEXT.
+wait_shows() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until shows_is "$1" "$2"; do
+    ((SECONDS < deadline)) || fail "the ${1} text reads '$SHOWN', expected '$2'"
+    sleep 0.05
+  done
+}
+
+# states_of SPEC [WINDOW]: sets STATES to the control's states, " a b c ".
+states_of() {
+  ui_in "${2:-$MAIN_NAME}" states "$1"
+  STATES=" $A11Y_OUT "
+}
+has_state() { # has_state SPEC STATE [WINDOW]
+  states_of "$1" "${3:-}"
+  [[ $STATES == *" $2 "* ]]
+}
+lacks_state() { # lacks_state SPEC STATE [WINDOW]
+  states_of "$1" "${3:-}"
+  [[ $STATES != *" $2 "* ]]
+}
+
+# The change events the program sent since the helper started (or since
+# forget_events), one a line: "TYPE<tab>ROLE<tab>NAME<tab>DATA", for example
+# "object:text-changed:insert<tab>label<tab>1<tab>1".
+EVENTS=""
+collect_events() {
+  a11y events || fail "AT-SPI events: $A11Y_OUT"
+  [[ -z $A11Y_OUT ]] || EVENTS+=$A11Y_OUT$'\n'
+}
+event_seen() { # event_seen PATTERN: a line of EVENTS matches the glob PATTERN
+  local line
+  collect_events
+  while IFS= read -r line; do
+    # shellcheck disable=SC2053 # the pattern is a glob on purpose
+    [[ $line == $1 ]] && return 0
+  done <<<"$EVENTS"
+  return 1
+}
+wait_event() { # wait_event PATTERN
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until event_seen "$1"; do
+    ((SECONDS < deadline)) || fail "no AT-SPI event like '$1'; the events were:"$'\n'"$EVENTS"
+    sleep 0.05
+  done
+}
+forget_events() {
+  collect_events
+  EVENTS=""
+}
+
+# read_question: sets QUESTION to the question as AT-SPI reads it, "3 × 4 ＝",
+# and DK to its two factors, "3 4".
+# shellcheck disable=SC2034
+read_question() {
+  local dan kake times equals
+  shows dan && dan=$SHOWN
+  shows times && times=$SHOWN
+  shows kake && kake=$SHOWN
+  shows equals && equals=$SHOWN
+  QUESTION="$dan $times $kake $equals"
+  DK="$dan $kake"
 }
 
 # ---------------------------------------------------------------- program
@@ -280,33 +486,32 @@ click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Places of the main window's controls, in client coordinates (centres).
+# click_control WINDOW SPEC: a real click in the middle of the control.
+click_control() {
+  local x y w h
+  ui_in "$1" extents "$2"
+  read -r x y w h <<<"$A11Y_OUT"
+  ((w > 0 && h > 0)) || fail "'$2' in '$1' has no place on the screen: $A11Y_OUT"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+# The captions of the main window's buttons.
 declare -A KEYPAD=(
-  [1]="504 121" [2]="576 121" [3]="648 121"
-  [4]="504 193" [5]="576 193" [6]="648 193"
-  [7]="504 265" [8]="576 265" [9]="648 265"
-  [0]="648 337"
-  [next]="732 229" [back]="528 346" [show]="544 409" [retype]="700 409")
+  [1]="１" [2]="２" [3]="３" [4]="４" [5]="５" [6]="６" [7]="７" [8]="８" [9]="９" [0]="０"
+  [next]="つぎ" [back]="もどる" [show]="おしえて" [retype]="やりなおし")
 declare -A TOGGLE=(
-  [auto]="33 81" [hidefig]="98 81" [hideread]="177 81" [reverse]="234 81"
-  [test]="287 81" [random]="352 81" [redo]="421 81")
+  [auto]="オート" [hidefig]="図をけす" [hideread]="読みをけす" [reverse]="逆"
+  [test]="テスト" [random]="ランダム" [redo]="×なおし")
+ROW_CAPTIONS=("" 一の段 二の段 三の段 四の段 五の段 六の段 七の段 八の段 九の段)
 
 click_key() { # click_key NAME  (a KEYPAD entry)
-  # shellcheck disable=SC2086
-  click "$MAIN" ${KEYPAD[$1]}
+  click_control "$MAIN_NAME" "push button:${KEYPAD[$1]}"
 }
 click_toggle() { # click_toggle NAME  (a TOGGLE entry)
-  # shellcheck disable=SC2086
-  click "$MAIN" ${TOGGLE[$1]}
+  click_control "$MAIN_NAME" "check box:${TOGGLE[$1]}"
 }
 click_row() { # click_row DAN  (the row button "一の段".."九の段")
-  local d=$1 x y
-  if ((d <= 5)); then
-    x=$((204 + 9 + (d - 1) * 112 + 56)) y=$((454 + 26 + 17))
-  else
-    x=$((204 + 65 + (d - 6) * 112 + 56)) y=$((454 + 60 + 17))
-  fi
-  click "$MAIN" "$x" "$y"
+  click_control "$MAIN_NAME" "radio button:${ROW_CAPTIONS[$1]}"
 }
 
 # frame_close WID: clicks the close button in the title bar that openbox
@@ -327,28 +532,18 @@ close_main() {
   keys "$MAIN" alt+F4
 }
 
-# ---------------------------------------------------------------- reading text
+# ---------------------------------------------------------------- message boxes
 
-# The text of a selection (primary by default, clipboard with --clipboard).
-selection_text() {
-  "$E2E_SELTEXT" "$@" 2>/dev/null || true
-}
-
-# box_text_is WID EXPECTED: selects the message text of a message box with a
-# triple click on it and compares the primary selection with EXPECTED.
+# box_text_is WID EXPECTED: the text of the message box in window WID, as
+# AT-SPI reads it (its labels, one a line), is EXPECTED.
 BOX_TEXT=""
 box_text_is() {
-  local w x
-  w=$(xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {print $NF}') || return 1
-  [[ -n $w ]] || return 1
-  x=$((w / 2))
-  xdotool mousemove --window "$1" "$x" 18 click --repeat 3 --delay 50 1 2>/dev/null || return 1
-  for _ in 1 2 3 4 5; do
-    BOX_TEXT=$(selection_text)
-    [[ $BOX_TEXT == "$2" ]] && return 0
-    sleep 0.1
-  done
-  return 1
+  local title pid
+  title=$(xdotool getwindowname "$1" 2>/dev/null) || return 1
+  pid=$(xdotool getwindowpid "$1" 2>/dev/null) || return 1
+  a11y labels "$pid" "$title" || return 1
+  BOX_TEXT=$A11Y_OUT
+  [[ $BOX_TEXT == "$2" ]]
 }
 
 # expect_box_text WID EXPECTED
@@ -356,6 +551,7 @@ expect_box_text() {
   local deadline=$((SECONDS + E2E_TIMEOUT))
   until box_text_is "$1" "$2"; do
     ((SECONDS < deadline)) || fail "message box text: expected '$2', got '$BOX_TEXT'"
+    sleep 0.05
   done
 }
 

@@ -15,9 +15,6 @@ delays=(0 0.05 0.2 0.6)
 for ((round = 1; round <= ROUNDS; round++)); do
   delay=${delays[round % ${#delays[@]}]}
   first=${#E2E_PIDS[@]}
-  # start_display waits for Xvfb to write its display number into this file;
-  # the number of the server killed last round must not be taken for it.
-  rm -f "$E2E_TMP/display"
   unset DISPLAY
   start_display
   xvfb=${E2E_PIDS[first]}
