@@ -169,6 +169,7 @@ std::vector<Session> sessions(const History &history, const Period &period)
     const int answerCount = int(history.answers.size());
     int covered = 0; // answers already in a session
     bool open = false;
+    int partStart = -1; // first answer of a run or redo still going
     const auto lastAnswerTime = [&](int end, qint64 otherwise) {
         return end > 0 ? history.answers[std::size_t(end - 1)].t : otherwise;
     };
@@ -179,6 +180,12 @@ std::vector<Session> sessions(const History &history, const Period &period)
         s.ended = ended;
         covered = endAnswer;
         open = false;
+        // A run still going when the program stopped ends with the session.
+        if (partStart >= 0 && !s.parts.empty()) {
+            s.parts.back().end = s.end;
+            s.parts.back().tally = tallyOf(history, partStart, endAnswer);
+        }
+        partStart = -1;
     };
     const auto begin = [&](qint64 t, int offset, int firstAnswer) {
         all.push_back(Session{t, t, offset, firstAnswer, firstAnswer, false, {}, {}, {}});
@@ -193,7 +200,6 @@ std::vector<Session> sessions(const History &history, const Period &period)
         begin(first.t, first.offset, covered);
         close(upTo, history.answers[std::size_t(upTo - 1)].t, false);
     };
-    int partStart = -1;
     for (const HistoryMark &m : history.marks) {
         const int at = std::min(m.answersBefore, answerCount);
         switch (m.kind) {
@@ -234,12 +240,6 @@ std::vector<Session> sessions(const History &history, const Period &period)
     if (open)
         close(answerCount, lastAnswerTime(answerCount, all.back().start), false);
     loose(answerCount);
-    // A run still going when the program stopped ends with the session.
-    if (partStart >= 0 && !all.empty() && !all.back().parts.empty()) {
-        SessionPart &p = all.back().parts.back();
-        p.end = all.back().end;
-        p.tally = tallyOf(history, partStart, all.back().endAnswer);
-    }
 
     std::vector<Session> out;
     for (Session &s : all) {

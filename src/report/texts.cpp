@@ -12,7 +12,9 @@ QString seconds(int ms)
 {
     if (ms < 0)
         return QStringLiteral("—");
-    return QString::number(ms / 1000.0, 'f', 1) + QStringLiteral("秒");
+    // Tenths of a second, a half rounded up.
+    const int tenths = (ms + 50) / 100;
+    return QStringLiteral("%1.%2秒").arg(tenths / 10).arg(tenths % 10);
 }
 
 QString percent(const Tally &tally)
