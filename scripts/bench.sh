@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: key to judgement, next question, start-up
-# against a bare Qt program, memory, and idle CPU (60 s). Prints medians.
+# against a bare Qt program, memory, idle CPU (60 s), and the journal's cost
+# per judgement and the report opening a million answers. Prints medians.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --with-tests
@@ -11,3 +12,4 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 ./bench/kuku_bench --startup 21 2>&1 | grep '^startup'
 ./bench/kuku_bench --memory 2>&1 | grep '^memory'
 ./bench/kuku_bench --idle "${IDLE_SECONDS:-60}" 2>&1 | grep '^idle'
+./bench/kuku_bench_journal 2>&1 | grep -E 'median|^Benchmark|^---'
