@@ -99,12 +99,17 @@ ClassroomWindow::ClassroomWindow(const QString &folder, QWidget *parent)
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     title->setFont(big);
-    auto *note = new QLabel(QStringLiteral("色は九九の表と同じです。名前をダブルクリックすると、その子のきろくが開きます"), page_);
+    auto *legend = new QLabel(ReportDocument::legendHtml(), page_);
+    legend->setObjectName(QStringLiteral("legend"));
+    auto *note = new QLabel(QStringLiteral("段ごとの正解の割合と、答えるまでの時間（まん中の値）です。"
+                                           "名前をダブルクリックすると、その子のきろくが開きます"),
+                            page_);
     note->setWordWrap(true);
     auto *layout = new QVBoxLayout(page_);
     layout->addWidget(title);
     layout->addWidget(period_);
     layout->addWidget(table_, 1);
+    layout->addWidget(legend);
     layout->addWidget(note);
     setCentralWidget(page_);
     resize(1180, 520);
@@ -214,15 +219,19 @@ void ClassroomWindow::printTo(QPagedPaintDevice *device) const
         for (int c = 0; c < table_->columnCount(); ++c) {
             const QTableWidgetItem *item = table_->item(r, c);
             const QBrush bg = item ? item->background() : QBrush();
-            html += QStringLiteral("<td%1>%2</td>")
-                        .arg(bg.style() == Qt::NoBrush ? QString() : QStringLiteral(" bgcolor=\"%1\"").arg(bg.color().name()),
-                             item ? escape(item->text()) : QString());
+            QString attributes;
+            if (bg.style() != Qt::NoBrush)
+                attributes += QStringLiteral(" bgcolor=\"%1\"").arg(bg.color().name());
+            if (c > Name && c < Weak)
+                attributes += QStringLiteral(" align=\"center\"");
+            html += QStringLiteral("<td%1>%2</td>").arg(attributes, item ? escape(item->text()) : QString());
         }
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>") + ReportDocument::legendHtml();
     doc.setHtml(html);
-    ReportDocument::print(doc, device);
+    // A row per child is wide: the page is turned.
+    ReportDocument::print(doc, device, QPageLayout::Landscape);
 }
 
 bool ClassroomWindow::savePdf(const QString &path) const

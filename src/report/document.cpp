@@ -2,7 +2,9 @@
 
 #include "report/texts.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -29,25 +31,56 @@ QString gridHtml(const Summary &summary)
     return html + QStringLiteral("</table>");
 }
 
-QString legendHtml()
+QString legendHtml(bool lines)
 {
     QString html = QStringLiteral("<p>");
     for (Level level : {Level::Quick, Level::Slow, Level::NotKnown, Level::None}) {
-        html += QStringLiteral("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span> %3　")
-                    .arg(ReportText::levelColor(level).name(), ReportText::levelMark(level).isEmpty()
-                                                                    ? QStringLiteral("　")
-                                                                    : ReportText::levelMark(level),
-                         escape(ReportText::levelName(level)));
+        const QString mark = ReportText::levelMark(level);
+        html += QStringLiteral("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span>&nbsp;%3%4")
+                    .arg(ReportText::levelColor(level).name(), mark.isEmpty() ? QStringLiteral("　") : mark,
+                         escape(ReportText::levelName(level)),
+                         lines ? QStringLiteral("<br>") : QStringLiteral("　"));
     }
     return html + QStringLiteral("</p>");
 }
 
-void print(QTextDocument &doc, QPagedPaintDevice *device)
+void print(QTextDocument &doc, QPagedPaintDevice *device, QPageLayout::Orientation orientation)
 {
     device->setPageSize(QPageSize(QPageSize::A4));
+    device->setPageOrientation(orientation);
     device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    // QTextDocument lays the text out over the pages and numbers them.
-    doc.print(device);
+    QPainter painter(device);
+    if (!painter.isActive())
+        return;
+    // The document is laid out as on a screen (96 per inch), where the chart
+    // pictures have their size, and drawn scaled to the device.
+    const QRectF paint = device->pageLayout().paintRect(QPageLayout::Point);
+    constexpr qreal PerPoint = 96.0 / 72.0;
+    constexpr qreal Footer = 24;
+    const QSizeF page(paint.width() * PerPoint, paint.height() * PerPoint - Footer);
+    doc.setPageSize(page);
+    const qreal scale = device->logicalDpiX() / 96.0;
+    const int pages = doc.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            device->newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        painter.translate(0, -i * page.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, i * page.height(), page.width(), page.height());
+        context.palette.setColor(QPalette::Text, Qt::black);
+        doc.documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.save();
+        painter.scale(scale, scale);
+        QFont font = doc.defaultFont();
+        font.setPixelSize(12); // in the document's units, scaled with the rest
+        painter.setFont(font);
+        painter.drawText(QRectF(0, page.height(), page.width(), Footer), Qt::AlignHCenter | Qt::AlignBottom,
+                         QStringLiteral("%1 / %2").arg(i + 1).arg(pages));
+        painter.restore();
+    }
 }
 
 bool savePdf(const QString &path, const QString &title, const std::function<void(QPagedPaintDevice *)> &draw)

@@ -30,14 +30,7 @@ namespace {
 
 QLabel *legend(QWidget *parent)
 {
-    QString html;
-    for (Level level : {Level::Quick, Level::Slow, Level::NotKnown, Level::None}) {
-        html += QStringLiteral("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span>&nbsp;%3<br>")
-                    .arg(ReportText::levelColor(level).name(),
-                         ReportText::levelMark(level).isEmpty() ? QStringLiteral("　") : ReportText::levelMark(level),
-                         ReportText::levelName(level).toHtmlEscaped());
-    }
-    auto *label = new QLabel(html, parent);
+    auto *label = new QLabel(ReportDocument::legendHtml(true), parent);
     label->setObjectName(QStringLiteral("legend"));
     return label;
 }
@@ -99,8 +92,11 @@ ReportWindow::ReportWindow(History history, QWidget *parent)
     QGroupBox *weakBox = group(QStringLiteral("まだにがてな九九（これまでのぜんぶから）"), page_);
     auto *weakLayout = new QVBoxLayout(weakBox);
     auto *weakNote = new QLabel(
-        QStringLiteral("それぞれの九九のさいごの%1回で、まちがいがあったもの、または答えるまで%2秒より長くかかったもの")
+        QStringLiteral("それぞれの九九のさいごの%1回で、正解が%2割より少なかったもの（%1回なら%3回以上まちがえたもの）、"
+                       "または答えるまで%4秒より長くかかったもの")
             .arg(RecentAnswers)
+            .arg(WeakPercent / 10)
+            .arg(RecentAnswers - RecentAnswers * WeakPercent / 100 + 1)
             .arg(QuickMs / 1000),
         weakBox);
     weakNote->setWordWrap(true);
@@ -120,6 +116,7 @@ ReportWindow::ReportWindow(History history, QWidget *parent)
     sessions_->setObjectName(QStringLiteral("sessions"));
     sessions_->setModel(sessionModel_);
     sessions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sessions_->header()->setStretchLastSection(false);
     plainFont(sessions_);
     sessions_->setUniformRowHeights(true);
     sessions_->setMinimumHeight(260);
@@ -196,27 +193,33 @@ void ReportWindow::printTo(QPagedPaintDevice *device) const
     QFont font = this->font();
     font.setPointSizeF(9);
     doc.setDefaultFont(font);
+    // Charts as pictures at twice their size on screen, so that they stay
+    // sharp on paper, shown at most a page wide.
     const auto image = [&](QChartView *view, const QString &name) {
-        QImage img(view->size() * 2, QImage::Format_ARGB32);
-        img.setDevicePixelRatio(2);
+        QImage img(view->size() * 2, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        view->render(&p);
+        p.setRenderHint(QPainter::Antialiasing);
+        view->scene()->render(&p, QRectF(img.rect()), view->chart()->geometry());
         p.end();
         doc.addResource(QTextDocument::ImageResource, QUrl(name), img);
-        return QStringLiteral("<p><img src=\"%1\" width=\"%2\"></p>").arg(name).arg(qMin(view->width(), 650));
+        const int width = qMin(view->width(), 660);
+        return QStringLiteral("<p><img src=\"%1\" width=\"%2\" height=\"%3\"></p>")
+            .arg(name)
+            .arg(width)
+            .arg(view->height() * width / qMax(1, view->width()));
     };
     using ReportDocument::escape;
     QString html = QStringLiteral("<h2>%1</h2><p>%2</p>").arg(escape(heading()), escape(summary_->text()));
     html += QStringLiteral("<h3>九九の表（この期間）</h3>") + ReportDocument::gridHtml(shown_)
-        + ReportDocument::legendHtml();
+        + ReportDocument::legendHtml(true);
     html += QStringLiteral("<h3>まだにがてな九九（これまでのぜんぶから）</h3><ul>");
     for (int i = 0; i < weak_->count(); ++i)
         html += QStringLiteral("<li>%1</li>").arg(escape(weak_->item(i)->text()));
     html += QStringLiteral("</ul><h3>日ごとのきろく</h3>");
     html += image(charts_->answersView(), QStringLiteral("answers.png"));
     html += image(charts_->timeView(), QStringLiteral("time.png"));
-    html += QStringLiteral("<h3>練習したとき</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    html += QStringLiteral("<h3 style=\"page-break-before: always\">練習したとき</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
     const QAbstractItemModel *m = sessionModel_;
     for (int c = 0; c < m->columnCount(); ++c)
         html += QStringLiteral("<th>%1</th>").arg(escape(m->headerData(c, Qt::Horizontal).toString()));

@@ -48,7 +48,7 @@ Level levelOf(const Tally &tally)
         return Level::None;
     if (tally.right * 100 < KnownPercent * tally.answers)
         return Level::NotKnown;
-    return tally.medianMs >= 0 && tally.medianMs <= QuickMs ? Level::Quick : Level::Slow;
+    return tally.medianMs >= 0 && !slowerThanQuick(tally.medianMs) ? Level::Quick : Level::Slow;
 }
 
 Tally tallyOf(const History &history, int begin, int end)
@@ -148,8 +148,7 @@ std::vector<WeakFact> weakFacts(const History &history)
     for (int dan = 1; dan <= 9; ++dan) {
         for (int kake = 1; kake <= 9; ++kake) {
             const Tally t = recent[std::size_t(factIndex(dan, kake))].settle();
-            const Level level = levelOf(t);
-            if (level == Level::NotKnown || level == Level::Slow)
+            if (t.answers > 0 && (t.right * 100 < WeakPercent * t.answers || slowerThanQuick(t.medianMs)))
                 weak.push_back(WeakFact{dan, kake, t});
         }
     }

@@ -13,8 +13,12 @@
 // quick when, in addition, half of its typed answers came within QuickMs.
 constexpr int KnownPercent = 90;
 constexpr int QuickMs = 3000;
-// A fact is still weak when its last few answers fall short of the same rules.
+// A fact is still weak when, over its last few answers, less than WeakPercent
+// were right (two wrong of five), or their median time is over QuickMs. A
+// looser rule than for the grid, so that one slip does not put a fact on the
+// list.
 constexpr int RecentAnswers = 5;
+constexpr int WeakPercent = 80;
 
 // A span of calendar days, both ends included; an invalid end is open.
 struct Period {
@@ -35,6 +39,9 @@ struct Tally {
 };
 
 enum class Level { None, Quick, Slow, NotKnown };
+// Over QuickMs as the report shows times, in tenths of a second: 3.04 s is
+// "3.0秒" and still quick.
+inline bool slowerThanQuick(int medianMs) { return (medianMs + 50) / 100 > QuickMs / 100; }
 Level levelOf(const Tally &tally);
 
 inline int factIndex(int dan, int kake) { return (dan - 1) * 9 + (kake - 1); }
@@ -60,8 +67,8 @@ struct WeakFact {
     int kake;
     Tally recent; // over its last RecentAnswers answers
 };
-// Over the whole history: the facts whose last answers are not all right or
-// not quick, the most often wrong first, then the slowest.
+// Over the whole history: the facts still weak, the most often wrong first,
+// then the slowest.
 std::vector<WeakFact> weakFacts(const History &history);
 
 // One sitting at the program, from its start to its end, with the test runs

@@ -88,7 +88,7 @@ QColor levelColor(Level level)
     case Level::Quick: return QColor(0x9b, 0xdc, 0x8e);
     case Level::Slow: return QColor(0xff, 0xe0, 0x82);
     case Level::NotKnown: return QColor(0xf4, 0xa0, 0x9c);
-    case Level::None: return QColor(0xee, 0xee, 0xee);
+    case Level::None: return QColor(Qt::white);
     }
     return QColor();
 }

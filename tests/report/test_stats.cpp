@@ -64,7 +64,8 @@ void TestStats::levels_data()
     QTest::newRow("never answered") << 0 << 0 << -1 << int(Level::None);
     QTest::newRow("all right, quick") << 5 << 5 << 1200 << int(Level::Quick);
     QTest::newRow("9 of 10 right at 3.0 s: quick") << 10 << 9 << 3000 << int(Level::Quick);
-    QTest::newRow("9 of 10 right at 3.001 s: slow") << 10 << 9 << 3001 << int(Level::Slow);
+    QTest::newRow("9 of 10 right at 3.049 s, shown as 3.0 s: quick") << 10 << 9 << 3049 << int(Level::Quick);
+    QTest::newRow("9 of 10 right at 3.05 s, shown as 3.1 s: slow") << 10 << 9 << 3050 << int(Level::Slow);
     QTest::newRow("8 of 9 right: not known") << 9 << 8 << 900 << int(Level::NotKnown);
     QTest::newRow("only shown: not known") << 3 << 0 << -1 << int(Level::NotKnown);
 }
@@ -177,6 +178,12 @@ void TestStats::weakFactsFromTheLastAnswers()
     // 8 x 7: one wrong in two answers.
     b.right(next(), 8, 7, 2000);
     b.answer(next(), 8, 7, JournalResult::Wrong, 2000);
+    // 5 x 5: one slip in the last five: not weak.
+    b.answer(next(), 5, 5, JournalResult::Wrong, 2000);
+    for (int i = 0; i < 4; ++i)
+        b.right(next(), 5, 5, 2000);
+    // 4 x 6: its only answer wrong.
+    b.answer(next(), 4, 6, JournalResult::Wrong, 2000);
     // 9 x 9: one answer, right and quick.
     b.right(next(), 9, 9, 900);
 
@@ -184,7 +191,7 @@ void TestStats::weakFactsFromTheLastAnswers()
     QStringList got;
     for (const WeakFact &w : weak)
         got << QStringLiteral("%1x%2 %3").arg(w.dan).arg(w.kake).arg(tallyText(w.recent));
-    QCOMPARE(got, (QStringList{"8x7 1/2 2000ms", "7x8 3/5 2000ms", "6x7 5/5 4500ms"}));
+    QCOMPARE(got, (QStringList{"4x6 0/1 2000ms", "8x7 1/2 2000ms", "7x8 3/5 2000ms", "6x7 5/5 4500ms"}));
 }
 
 void TestStats::sessionsFromMarks()
