@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <QUrl>
 #include <QVariant>
 #include <atomic>
 #include <limits>
@@ -52,23 +53,54 @@ public:
             error_ = QStringLiteral("%1 is not a file").arg(path);
             return;
         }
+        if (open(path, false))
+            return;
+        // A journal copied into a folder that cannot be written (a locked USB
+        // stick, a read-only share) cannot be read the usual way, as SQLite
+        // needs a file of its own beside it. Opened as immutable it can; only
+        // answers still in a -wal file beside it are then not seen.
+        const QString first = error_;
+        error_.clear();
+        close();
+        if (!open(path, true))
+            error_ = first;
+    }
+    ~Reader() { close(); }
+    const QString &error() const { return error_; }
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+private:
+    bool open(const QString &path, bool immutable)
+    {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        if (immutable) {
+            db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                               + QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        } else {
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        }
         if (!db.open()) {
             error_ = db.lastError().text();
-            return;
+            return false;
         }
         QSqlQuery q(db);
         // Reading never changes a child's journal.
         if (!q.exec(QStringLiteral("PRAGMA query_only = 1"))) {
             error_ = q.lastError().text();
-            return;
+            return false;
         }
         q.finish();
-        JournalSchema::check(db, &error_);
+        if (!JournalSchema::check(db, &error_))
+            return false;
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM entry LIMIT 1)")) || !q.next()) {
+            error_ = q.lastError().text();
+            return false;
+        }
+        return true;
     }
-    ~Reader()
+    void close()
     {
         if (!QSqlDatabase::contains(name_))
             return;
@@ -78,10 +110,7 @@ public:
         }
         QSqlDatabase::removeDatabase(name_);
     }
-    const QString &error() const { return error_; }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
 
-private:
     static std::atomic<int> counter_;
     QString name_;
     QString error_;
@@ -101,7 +130,7 @@ struct Slice {
 
 // Reads the entries with ids in [from, to] over a connection of its own.
 //
-// A million answers are read in a third of a second only if each row comes as
+// A million answers are read in about a third of a second only if each row comes as
 // two numbers: the time, and everything else packed into one integer (ms above
 // 12 bits of offset in minutes, 3 of kind, 4 of dan, 4 of kake, 2 of result and
 // 3 of mode, 7 standing for a mark's missing mode).

@@ -2,6 +2,7 @@
 // and through `kuku99-report --export`, which needs no display.
 #include "historymaker.h"
 #include "journal/history.h"
+#include "readonlyfolder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <memory>
 
 namespace {
 
@@ -137,17 +139,24 @@ void TestExport::program_data()
     QTest::newRow("to a file, the user's own journal") << "default";
     QTest::newRow("to standard output") << "stdout";
     QTest::newRow("over an earlier file") << "replace";
+    QTest::newRow("journal in a folder that cannot be written") << "readonly";
 }
 
 void TestExport::program()
 {
     QFETCH(QString, how);
     QTemporaryDir dir;
-    const QString journal = how == QLatin1String("default")
-        ? dir.filePath(QStringLiteral("data/Rimpo/kuku99/journal.sqlite"))
-        : dir.filePath(QStringLiteral("taro.sqlite"));
+    const QString journal = how == QLatin1String("default")   ? dir.filePath(QStringLiteral("data/Rimpo/kuku99/journal.sqlite"))
+        : how == QLatin1String("readonly") ? dir.filePath(QStringLiteral("stick/taro.sqlite"))
+                                           : dir.filePath(QStringLiteral("taro.sqlite"));
     QDir().mkpath(QFileInfo(journal).absolutePath());
     makeKnownJournal(journal);
+    std::unique_ptr<ReadOnlyFolder> stick;
+    if (how == QLatin1String("readonly")) {
+        stick = std::make_unique<ReadOnlyFolder>(QFileInfo(journal).absolutePath());
+        if (!stick->holds())
+            QSKIP("this machine offers no way to make a folder read-only for this user");
+    }
     const QString csv = dir.filePath(QStringLiteral("answers.csv"));
     if (how == QLatin1String("replace")) {
         QFile old(csv);
@@ -164,6 +173,8 @@ void TestExport::program()
         QCOMPARE(p->readAllStandardOutput(), KnownCsv);
     else
         QCOMPARE(fileBytes(csv), KnownCsv);
+    if (stick)
+        QCOMPARE(QDir(QFileInfo(journal).absolutePath()).entryList(QDir::Files), QStringList{"taro.sqlite"});
 }
 
 void TestExport::programRefuses_data()
