@@ -32,10 +32,14 @@ void complain(const QString &text)
 
 const char *const Usage =
     "使い方:\n"
-    "  kuku99-report                       きろくを見る\n"
-    "  kuku99-report ファイル              そのファイルのきろくを見る\n"
-    "  kuku99-report フォルダ              フォルダの中の *.sqlite を、クラスとしてならべて見る\n"
-    "  kuku99-report --export CSV [ファイル]  答えをぜんぶ CSV に書き出す（CSV が - なら標準出力）\n";
+    "  kuku99-report\n"
+    "      きろくを見る\n"
+    "  kuku99-report ファイル\n"
+    "      そのファイルのきろくを見る\n"
+    "  kuku99-report フォルダ\n"
+    "      フォルダの中の *.sqlite を、クラスとしてならべて見る\n"
+    "  kuku99-report --export CSV [ファイル]\n"
+    "      答えをぜんぶ CSV に書き出す（CSV が - なら標準出力）\n";
 
 int exportAnswers(int argc, char **argv)
 {
@@ -86,6 +90,15 @@ int main(int argc, char **argv)
             std::fputs(Usage, stdout);
             return 0;
         }
+    }
+    // Too many names is told before a display is needed; Qt's own options
+    // (-platform, -style, ...) are left to QApplication.
+    bool qtOptions = false;
+    for (int i = 1; i < argc; ++i)
+        qtOptions = qtOptions || argv[i][0] == '-';
+    if (argc > 2 && !qtOptions) {
+        std::fputs(Usage, stderr);
+        return 2;
     }
     QApplication app(argc, argv);
     names(app);
