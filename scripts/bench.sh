@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: key to judgement, next question, start-up
 # against a bare Qt program, memory, idle CPU (60 s) with the sound output
-# ready, and the sound's onset from a real key press against paplay, on Xvfb
-# with a private PulseAudio server. Prints medians.
+# ready, the sound's onset from a real key press against paplay (on Xvfb with a
+# private PulseAudio server), and the journal's cost per judgement and the
+# report opening a million answers. Prints medians.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --with-tests
@@ -14,3 +15,4 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 ./bench/kuku_bench --memory 2>&1 | grep '^memory'
 ../tests/support/with-pulse.sh ./bench/kuku_bench --idle "${IDLE_SECONDS:-60}" 2>&1 | grep '^idle'
 KUKU_BUILD=$PWD ../tests/support/with-pulse.sh bash ../bench/onset.sh 2>&1 | grep -E '^onset|FAIL'
+./bench/kuku_bench_journal 2>&1 | grep -E 'median|^Benchmark|^---'

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs 九九をおぼえよう！ for the current user, without root: the program
-# folder under ~/.local/share/kuku99, a menu entry, its icon and its
+# folder under ~/.local/share/kuku99 (with the report program kuku99-report),
+# two menu entries ("九九をおぼえよう！" and "九九のきろく"), the icon and the
 # AppStream metadata. `scripts/install.sh --uninstall` removes all of it again
-# (RecLog.txt in the program folder included).
+# (RecLog.txt in the program folder included). The child's answer history is
+# not in the program folder but in ~/.local/share/Rimpo/kuku99, and stays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,17 +12,18 @@ id=jp.rimpo.kuku99
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 folder=$data/kuku99
 entry=$data/applications/$id.desktop
+report=$data/applications/$id.report.desktop
 icon=$data/icons/hicolor/scalable/apps/$id.svg
 meta=$data/metainfo/$id.metainfo.xml
 
 if [[ ${1:-} == --uninstall ]]; then
   rm -rf -- "$folder"
-  rm -f -- "$entry" "$icon" "$meta"
+  rm -f -- "$entry" "$report" "$icon" "$meta"
   # Folders made for these files go too, when nothing else is in them.
   for d in "$(dirname "$entry")" "$(dirname "$icon")" "$(dirname "$meta")"; do
     while [[ $d == "$HOME"/* && -d $d ]] && rmdir -- "$d" 2>/dev/null; do d=$(dirname "$d"); done
   done
-  echo "install: removed $folder and the menu entry"
+  echo "install: removed $folder and the menu entries (the answer history in $data/Rimpo/kuku99 is kept)"
   exit 0
 fi
 
@@ -49,5 +52,18 @@ Icon=$id
 Terminal=false
 Categories=Education;
 DESKTOP
+# The report for the family; it needs no folder of its own.
+cat >"$report" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=九九のきろく
+Name[ja]=九九のきろく
+Comment=The child's answers: which facts are known, and how quickly
+Comment[ja]=九九の答えのきろく（おぼえた九九、にがてな九九、答えるまでの時間）
+Exec="$folder/kuku99-report"
+Icon=$id
+Terminal=false
+Categories=Education;
+DESKTOP
 command -v update-desktop-database >/dev/null && update-desktop-database -q "$data/applications" 2>/dev/null || true
-echo "install: program folder $folder; menu entry $entry"
+echo "install: program folder $folder; menu entries $entry and $report"

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/journalevents.h"
+#include "journal/journal.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/singleinstance.h"
@@ -49,15 +51,26 @@ int runProgram(QApplication &app)
             showMainWindow(form1);
     });
 
-    app.setApplicationName(QString::fromUtf8(AppTitle));
+    // The names under which the answer history is kept, the same for the
+    // report program: $XDG_DATA_HOME/Rimpo/kuku99. (What the task bar shows is
+    // the main window's caption.)
+    QCoreApplication::setOrganizationName(QString::fromLatin1(AppName));
+    QCoreApplication::setApplicationName(QStringLiteral("kuku99"));
 
     SystemClock clock;
     WavPlayer sound;
     MessageBoxDialogs dialogs;
+    // Every answer goes to the history as it is given; a history that cannot
+    // be written is said once, and the drill goes on without it.
+    Journal journal;
+    journal.setErrorHandler([&dialogs](const QString &text) { dialogs.error(text); });
+    journal.open(Journal::defaultPath());
+    JournalEvents history(journal);
     Services services;
     services.clock = &clock;
     services.sound = &sound;
     services.dialogs = &dialogs;
+    services.events = &history;
     services.recLogPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("RecLog.txt"));
 
     {

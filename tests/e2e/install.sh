@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The install for one user: into a fresh home, start the installed program as
 # its menu entry says (Exec= in the folder Path=), answer one question, close
-# with はい and find RecLog.txt in the installed folder; then uninstall and
-# find nothing left in the home.
+# with はい and find RecLog.txt in the installed folder; open the report from
+# its own menu entry; then uninstall and find nothing left in the home but the
+# child's answer history.
 source "$(dirname "$0")/lib.sh"
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -43,10 +44,33 @@ wait_exit "$PROGRAM_PID"
 ((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
 expect_reclog "$path/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "@ [エンド]"
 
-step "uninstall: nothing is left in the home"
+step "open the report as its menu entry does"
+report=$home/.local/share/applications/jp.rimpo.kuku99.report.desktop
+[[ -f $report ]] || fail "no menu entry at $report"
+grep -qx 'Name=九九のきろく' "$report" || fail "the report's menu entry has no Japanese name"
+report_exe=$(sed -n 's/^Exec=//p' "$report" | sed 's/^"\(.*\)"$/\1/')
+[[ $report_exe == "$path/kuku99-report" && -x $report_exe ]] || fail "Exec= names no report beside kuku99: $report_exe"
+HOME=$home XDG_DATA_HOME= "$report_exe" >"$E2E_TMP/report-installed.log" 2>&1 &
+PROGRAM_PID=$!
+E2E_PIDS+=("$PROGRAM_PID")
+wait_window '^九九のきろく$' "$PROGRAM_PID"
+keys "$WID" ctrl+w
+wait_exit "$PROGRAM_PID"
+((EXIT_CODE == 0)) || fail "the report ended with status $EXIT_CODE"
+
+step "uninstall: nothing is left in the home but the answer history"
+journal=$home/.local/share/Rimpo/kuku99/journal.sqlite
+if [[ ! -f $journal ]]; then
+  mkdir -p "$(dirname "$journal")"
+  echo "a child's answers" >"$journal"
+fi
+before=$(sha256sum <"$journal")
 HOME=$home XDG_DATA_HOME= "$repo/scripts/install.sh" --uninstall >>"$E2E_TMP/install.log" 2>&1 ||
   fail "uninstall failed: $(cat "$E2E_TMP/install.log")"
-left=$(find "$home" -mindepth 1)
+[[ -f $journal && $(sha256sum <"$journal") == "$before" ]] || fail "the uninstall touched the answer history"
+left=$(find "$home" -mindepth 1 ! -path "$home/.local/share/Rimpo/kuku99/*" \
+  ! -path "$home/.local" ! -path "$home/.local/share" ! -path "$home/.local/share/Rimpo" \
+  ! -path "$home/.local/share/Rimpo/kuku99")
 [[ -z $left ]] || fail "left after uninstalling: $left"
 
 log "passed"

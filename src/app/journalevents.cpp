@@ -1,0 +1,55 @@
+#include "app/journalevents.h"
+
+#include "facts/def99.h"
+#include "journal/journal.h"
+
+void JournalEvents::sessionStarted(const QDateTime &t)
+{
+    m_journal.sessionStart(t);
+}
+
+void JournalEvents::sessionEnded(const QDateTime &t)
+{
+    m_journal.sessionEnd(t);
+}
+
+static JournalMode modeOf(const Modes &m)
+{
+    if (m.redo)
+        return JournalMode::Redo;
+    switch (m.run) {
+    case RunKind::Test:
+        return JournalMode::Test;
+    case RunKind::Random:
+        return JournalMode::Random;
+    case RunKind::None:
+        break;
+    }
+    return JournalMode::Free;
+}
+
+void JournalEvents::answered(const Answer &a)
+{
+    static const JournalResult results[] = {JournalResult::Right, JournalResult::Wrong, JournalResult::Shown};
+    m_journal.answer(a.at, danOf(a.q), kakeOf(a.q), a.typed, results[int(a.outcome)], a.msOnScreen, modeOf(a.modes));
+}
+
+void JournalEvents::runBegan(const QDateTime &t, RunKind kind)
+{
+    m_journal.runBegin(t, kind == RunKind::Random ? JournalMode::Random : JournalMode::Test);
+}
+
+void JournalEvents::runEnded(const QDateTime &t)
+{
+    m_journal.runEnd(t);
+}
+
+void JournalEvents::redoBegan(const QDateTime &t)
+{
+    m_journal.redoBegin(t);
+}
+
+void JournalEvents::redoEnded(const QDateTime &t)
+{
+    m_journal.redoEnd(t);
+}

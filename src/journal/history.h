@@ -1,0 +1,61 @@
+// Reading a journal back, for the report and the CSV export. Opens the file
+// without changing it, and refuses files that are not journals.
+#pragma once
+
+#include "journal/journal.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class QIODevice;
+
+struct HistoryAnswer {
+    qint64 t;       // ms since 1970 UTC
+    qint32 offset;  // seconds east of UTC at that moment
+    qint32 ms;      // on screen before it was answered
+    quint8 dan;
+    quint8 kake;
+    JournalResult result;
+    JournalMode mode;
+
+    // The child's own calendar day, by the clock of the computer it was made on.
+    QDate day() const;
+    bool right() const { return result == JournalResult::Right; }
+};
+
+// A start or end of a session, run or redo (JournalSchema::Kind), and how many
+// answers came before it.
+struct HistoryMark {
+    qint64 t;
+    qint32 offset;
+    quint8 kind;
+    qint8 mode; // -1 where none
+    qint32 answersBefore;
+    QDate day() const;
+};
+
+struct History {
+    QString path;
+    QString name;   // the file's name without its extension: taro.sqlite -> taro
+    QString error;  // empty when the file was read
+    std::vector<HistoryAnswer> answers; // in the order they were made
+    std::vector<HistoryMark> marks;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads the whole journal at `path`. A missing, damaged or foreign file gives
+// an empty history with `error` set (English, for the developer's log).
+History readHistory(const QString &path);
+
+// The local date of a time in the journal.
+QDate journalDay(qint64 t, qint32 offset);
+
+// "2026-12-15T09:30:00.123+09:00": ISO 8601 with milliseconds and the UTC
+// offset of the moment, always written as +hh:mm or -hh:mm.
+QString journalTimeText(qint64 t, qint32 offset);
+
+// Writes every answer of the journal at `path` as CSV in UTF-8 (LF line ends),
+// header time,dan,kake,typed,result,ms,mode. False with `error` set when the
+// journal cannot be read or `out` cannot be written.
+bool exportCsv(const QString &path, QIODevice &out, QString *error);

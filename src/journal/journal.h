@@ -1,0 +1,67 @@
+// The journal: every answer, and the starts and ends of sessions, runs and
+// redos, appended as they happen to an SQLite file in the user's data folder,
+// so that a family can look back at weeks of practice with kuku99-report.
+//
+// The calls only hand a record to a writer thread, which commits each record on
+// its own (WAL, synchronous=FULL): the drill never waits for the disk, and a
+// killed program or a power cut loses at most the record being written. A
+// journal that cannot be opened or written never stops the drill: the error
+// handler is told once, and records are kept and retried now and then.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+enum class JournalMode { Free, Test, Random, Redo };
+enum class JournalResult { Right, Wrong, Shown };
+
+// The names used in the CSV export: free, test, random, redo; right, wrong, shown.
+QString journalModeName(JournalMode mode);
+QString journalResultName(JournalResult result);
+
+class Journal {
+public:
+    Journal();
+    // Writes what is still queued and closes the file. Waits at most a few
+    // seconds for a disk that does not answer.
+    ~Journal();
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+
+    // QStandardPaths::AppDataLocation + "/journal.sqlite".
+    static QString defaultPath();
+
+    // Opens (or starts a new) journal at `path`, making its folder if needed.
+    // Returns at once: the file is opened by the writer thread. Records made
+    // before the first open are kept for it.
+    void open(const QString &path);
+
+    // Called at most once per Journal, from the event loop of the thread that
+    // made the Journal, with a short Japanese text for the standard error box.
+    void setErrorHandler(std::function<void(const QString &text)> handler);
+
+    void sessionStart(const QDateTime &t);
+    void sessionEnd(const QDateTime &t);
+    void runBegin(const QDateTime &t, JournalMode mode); // Test or Random
+    void runEnd(const QDateTime &t);
+    void redoBegin(const QDateTime &t);
+    void redoEnd(const QDateTime &t);
+    // One judgement (Right, Wrong) or one answer shown without typing (Shown);
+    // msOnScreen: how long the question was on screen before it.
+    void answer(const QDateTime &t, int dan, int kake, const QString &typed, JournalResult result,
+                qint64 msOnScreen, JournalMode mode);
+
+    // Waits until every record handed over so far is committed or has failed
+    // (kept for a later retry). False when `msecs` ran out first.
+    bool flush(int msecs = 5000);
+
+    // The text given to the error handler; %1 is the file's full name.
+    static QString errorText(const QString &path);
+
+    struct Shared; // with the writer thread
+
+private:
+    std::shared_ptr<Shared> d_;
+};

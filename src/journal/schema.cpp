@@ -1,0 +1,118 @@
+#include "journal/schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace JournalSchema {
+
+const char *const InsertSql =
+    "INSERT INTO entry (t, utc_offset, kind, dan, kake, typed, result, ms, mode)"
+    " VALUES (:t, :utc_offset, :kind, :dan, :kake, :typed, :result, :ms, :mode)";
+
+namespace {
+
+// t: milliseconds since 1970-01-01 UTC; utc_offset: seconds east of UTC of the
+// local time at that moment, so that the report shows the child's own day.
+// result: 0 right, 1 wrong, 2 shown; mode: 0 free, 1 test, 2 random, 3 redo.
+const char *const CreateSql =
+    "CREATE TABLE entry ("
+    " id INTEGER PRIMARY KEY,"
+    " t INTEGER NOT NULL,"
+    " utc_offset INTEGER NOT NULL,"
+    " kind INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 6),"
+    " dan INTEGER CHECK (dan BETWEEN 1 AND 9),"
+    " kake INTEGER CHECK (kake BETWEEN 1 AND 9),"
+    " typed TEXT,"
+    " result INTEGER CHECK (result BETWEEN 0 AND 2),"
+    " ms INTEGER,"
+    " mode INTEGER CHECK (mode BETWEEN 0 AND 3))";
+
+bool pragmaInt(QSqlDatabase &db, const char *name, int *value, QString *why)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(name))) || !q.next()) {
+        *why = q.lastError().text();
+        return false;
+    }
+    *value = q.value(0).toInt();
+    return true;
+}
+
+bool exec(QSqlDatabase &db, const QString &sql, QString *why)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        *why = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool inspect(QSqlDatabase &db, bool *isNew, QString *why)
+{
+    int appId = 0, version = 0;
+    if (!pragmaInt(db, "application_id", &appId, why) || !pragmaInt(db, "user_version", &version, why))
+        return false;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+        *why = q.lastError().text();
+        return false;
+    }
+    *isNew = appId == 0 && version == 0 && q.value(0).toInt() == 0;
+    if (*isNew)
+        return true;
+    if (appId != ApplicationId) {
+        *why = QStringLiteral("not a journal (application_id %1)").arg(appId);
+        return false;
+    }
+    if (version > Version) {
+        *why = QStringLiteral("made by a newer program (schema version %1, this program knows %2)").arg(version).arg(Version);
+        return false;
+    }
+    if (version < 1) {
+        *why = QStringLiteral("schema version %1 is not known").arg(version);
+        return false;
+    }
+    return true;
+}
+
+bool create(QSqlDatabase &db, QString *why)
+{
+    // The table and both numbers in one transaction, so that a journal is
+    // either complete or still empty.
+    if (!exec(db, QStringLiteral("BEGIN IMMEDIATE"), why))
+        return false;
+    if (!exec(db, QString::fromLatin1(CreateSql), why)
+        || !exec(db, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId), why)
+        || !exec(db, QStringLiteral("PRAGMA user_version = %1").arg(Version), why)
+        || !exec(db, QStringLiteral("COMMIT"), why)) {
+        QString ignored;
+        exec(db, QStringLiteral("ROLLBACK"), &ignored);
+        return false;
+    }
+    return true;
+}
+
+bool prepare(QSqlDatabase &db, QString *why)
+{
+    bool isNew = false;
+    return inspect(db, &isNew, why) && (!isNew || create(db, why));
+}
+
+bool check(QSqlDatabase &db, QString *why)
+{
+    bool isNew = false;
+    if (!inspect(db, &isNew, why))
+        return false;
+    if (isNew) {
+        *why = QStringLiteral("not a journal (empty)");
+        return false;
+    }
+    return true;
+}
+
+} // namespace JournalSchema

@@ -1,0 +1,20 @@
+// The 9 × 9 table of facts, 1の段 to 9の段 down and ×1 to ×9 across, each
+// cell coloured by how well the fact is known and showing its share of right
+// answers and its median answer time.
+#pragma once
+
+#include "report/stats.h"
+
+#include <QTableWidget>
+
+class FactGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    // The role under which each cell keeps its Level (as int), for the tests
+    // and for printing.
+    static constexpr int LevelRole = Qt::UserRole + 1;
+
+    explicit FactGrid(QWidget *parent = nullptr);
+    void setSummary(const Summary &summary);
+    QSize sizeHint() const override;
+};

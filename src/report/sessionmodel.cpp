@@ -1,0 +1,108 @@
+#include "report/sessionmodel.h"
+
+#include "report/texts.h"
+
+SessionModel::SessionModel(QObject *parent) : QAbstractItemModel(parent) {}
+
+void SessionModel::setSessions(std::vector<Session> sessions)
+{
+    beginResetModel();
+    sessions_ = std::move(sessions);
+    endResetModel();
+}
+
+const Session &SessionModel::session(int row) const { return sessions_[sessions_.size() - 1 - std::size_t(row)]; }
+
+int SessionModel::partRows(const Session &s) const
+{
+    return int(s.parts.size()) + (!s.parts.empty() && s.practice.answers > 0 ? 1 : 0);
+}
+
+// A top-level index carries 0; a part carries its session's row + 1.
+QModelIndex SessionModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column < 0 || column >= Columns || row < 0)
+        return QModelIndex();
+    if (!parent.isValid())
+        return row < int(sessions_.size()) ? createIndex(row, column, quintptr(0)) : QModelIndex();
+    if (parent.internalId() != 0 || row >= partRows(session(parent.row())))
+        return QModelIndex();
+    return createIndex(row, column, quintptr(parent.row() + 1));
+}
+
+QModelIndex SessionModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid() || child.internalId() == 0)
+        return QModelIndex();
+    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+}
+
+int SessionModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return int(sessions_.size());
+    if (parent.internalId() != 0 || parent.column() != 0)
+        return 0;
+    return partRows(session(parent.row()));
+}
+
+int SessionModel::columnCount(const QModelIndex &) const { return Columns; }
+
+QVariant SessionModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return index.column() >= Answers ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    const auto span = [](qint64 start, qint64 end, int offset) {
+        return ReportText::clock(start, offset) + QStringLiteral("〜") + ReportText::clock(end, offset);
+    };
+    const auto tallyText = [](const Tally &t, int column) -> QVariant {
+        switch (column) {
+        case Answers: return ReportText::count(t.answers);
+        case Right: return ReportText::percent(t);
+        case Median: return ReportText::seconds(t.medianMs);
+        default: return QVariant();
+        }
+    };
+    if (index.internalId() == 0) {
+        const Session &s = session(index.row());
+        switch (index.column()) {
+        case Day: return ReportText::date(s.day());
+        case Time:
+            return s.ended ? span(s.start, s.end, s.offset)
+                           : span(s.start, s.end, s.offset) + QStringLiteral("（とちゅうまで）");
+        default: return tallyText(s.tally, index.column());
+        }
+    }
+    const Session &s = session(int(index.internalId() - 1));
+    if (index.row() < int(s.parts.size())) {
+        const SessionPart &p = s.parts[std::size_t(index.row())];
+        switch (index.column()) {
+        case Day: return ReportText::modeName(p.mode);
+        case Time: return span(p.start, p.end, p.offset);
+        default: return tallyText(p.tally, index.column());
+        }
+    }
+    switch (index.column()) {
+    case Day: return ReportText::modeName(JournalMode::Free);
+    case Time: return QVariant();
+    default: return tallyText(s.practice, index.column());
+    }
+}
+
+QVariant SessionModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    switch (section) {
+    case Day: return QStringLiteral("日にち");
+    case Time: return QStringLiteral("時刻");
+    case Answers: return QStringLiteral("答えた数");
+    case Right: return QStringLiteral("正解");
+    case Median: return QStringLiteral("答えるまで");
+    default: return QVariant();
+    }
+}

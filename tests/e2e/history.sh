@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The answer history keeps every answer as it is given: three answers, then
+# the program is killed (SIGKILL: no close, no RecLog.txt), and
+# kuku99-report --export finds all three with their times on screen and modes.
+# A history that cannot be written is said once, and the drill goes on.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+dir=$(new_program_folder prog)
+cp "$KUKU_BUILD/kuku99-report" "$dir/"
+journal=$XDG_DATA_HOME/Rimpo/kuku99/journal.sqlite
+
+step "three answers in free practice and a test run, then SIGKILL"
+start_main "$dir"
+type_text "$MAIN" "1"        # 1x1 right
+type_text "$MAIN" "+5"       # 1x2 wrong
+click_toggle test
+type_text "$MAIN" "*"        # 1x1 shown, in the test run
+wait_shows answer "1"
+# Each answer is on disk a moment after it is given; the kill comes once the
+# third can be read back, while the program still runs.
+answers_on_disk() {
+  (cd "$dir" && ./kuku99-report --export "$E2E_TMP/live.csv") >/dev/null 2>&1 &&
+    (($(wc -l <"$E2E_TMP/live.csv") == 4))
+}
+wait_until "three answers in the journal" answers_on_disk
+kill -KILL "$PROGRAM_PID"
+wait_exit "$PROGRAM_PID"
+[[ ! -e $dir/RecLog.txt ]] || fail "a killed program wrote RecLog.txt"
+[[ -f $journal ]] || fail "no journal at $journal"
+
+step "the export holds the three answers"
+(cd "$dir" && ./kuku99-report --export "$E2E_TMP/answers.csv") >"$E2E_TMP/export.log" 2>&1 ||
+  fail "kuku99-report --export failed: $(cat "$E2E_TMP/export.log")"
+mapfile -t CSV <"$E2E_TMP/answers.csv"
+[[ ${CSV[0]} == "time,dan,kake,typed,result,ms,mode" ]] || fail "CSV header: '${CSV[0]}'"
+((${#CSV[@]} == 4)) || fail "expected three answers, the export holds: ${CSV[*]}"
+today=$(date +%Y-%m-%d)
+expect_row() { # expect_row N PATTERN (an extended regex for the row after the time)
+  local row=${CSV[$1]}
+  [[ $row =~ ^${today}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]{3})?[+-][0-9]{2}:[0-9]{2},(.*)$ ]] ||
+    fail "row $1 has no ISO 8601 time with its offset: '$row'"
+  [[ ${BASH_REMATCH[2]} =~ ^$2$ ]] || fail "row $1 reads '$row', expected '$2' after the time"
+}
+expect_row 1 '1,1,1,right,[0-9]+,free'
+expect_row 2 '1,2,5,wrong,[0-9]+,free'
+expect_row 3 '1,1,,shown,[0-9]+,test'
+
+step "a history that cannot be written: said once, the drill goes on"
+rm -rf "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME/Rimpo"
+echo "not a folder" >"$XDG_DATA_HOME/Rimpo/kuku99"   # a file where its folder should be
+start_program "$dir"
+wait_window "$MAIN_TITLE" "$PROGRAM_PID"
+MAIN=$WID
+wait_window '^九九をおぼえよう！$' "$PROGRAM_PID"
+box=$WID
+expect_box_text "$box" "九九のきろく $XDG_DATA_HOME/Rimpo/kuku99/journal.sqlite に書き込めません。練習はこのまま続けられます."
+keys "$box" Return
+wait_window_gone '^九九をおぼえよう！$' "$PROGRAM_PID"
+type_text "$MAIN" "1+2"
+close_main
+wait_window '^確認$' "$PROGRAM_PID"
+keys "$WID" Return
+wait_exit "$PROGRAM_PID"
+((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+window_gone '^九九をおぼえよう！$' "$PROGRAM_PID" || fail "a second error box"
+expect_reclog "$dir/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "2 : 1 * 2 = 2 -> ○" "@ [エンド]"
+
+log "passed"
