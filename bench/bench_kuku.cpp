@@ -5,7 +5,9 @@
 //   kuku_bench --idle S      CPU time over S seconds with the window open and nothing typed, the
 //                            real sound player beside it (run it with an audio server)
 //   kuku_bench --child kuku|bare   (used by --startup) start one program and exit at its first paint
+#include "app/journalevents.h"
 #include "app/program.h"
+#include "journal/journal.h"
 #include "fakes.h"
 #include "platform/wavplayer.h"
 #include "ui/keybutton.h"
@@ -38,9 +40,9 @@ struct Window {
     SilentSound sound;
     NoDialogs dialogs;
     std::unique_ptr<TForm1> form;
-    Window()
+    explicit Window(DrillEvents *events = nullptr)
     {
-        Services s{&clock, &sound, &dialogs, QString(), nullptr};
+        Services s{&clock, &sound, &dialogs, QString(), events};
         form = std::make_unique<TForm1>(s);
         form->show();
         QCoreApplication::processEvents();
@@ -105,7 +107,12 @@ long kib(const char *field)
 
 int memory()
 {
-    Window win;
+    // With the answer history written as in the program, to a file of its own.
+    QTemporaryDir data;
+    Journal journal;
+    journal.open(data.filePath(QStringLiteral("journal.sqlite")));
+    JournalEvents history(journal);
+    Window win(&history);
     const double mib = 1024.0;
     std::printf("memory: peak after the window is shown      %6.1f MiB\n", kib("VmHWM:") / mib);
     win.toggle(2)->click();
