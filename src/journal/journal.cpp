@@ -176,6 +176,12 @@ private:
             *why = q.lastError().text();
             return false;
         }
+        // Records are only appended, so a small page cache does: the drill's
+        // memory stays the drill's.
+        if (!q.exec(QStringLiteral("PRAGMA cache_size = -128"))) {
+            *why = q.lastError().text();
+            return false;
+        }
         q.finish();
         if (isNew && !JournalSchema::create(db, why))
             return false;
