@@ -198,7 +198,7 @@ start_display() {
   # A test may start a new X server after killing its first: never read the
   # old one's number.
   rm -f "$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   wait_until "Xvfb to report its display" display_ready
