@@ -1,6 +1,5 @@
 #include "ui/tform1.h"
 
-#include "drill/judge.h"
 #include "drill/order.h"
 #include "drill/texts.h"
 #include "modes/redo.h"
