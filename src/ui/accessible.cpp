@@ -1,5 +1,6 @@
 #include "ui/accessible.h"
 
+#include "ui/logview.h"
 #include "ui/panel.h"
 #include "ui/scoregrid.h"
 #include "ui/speedbutton.h"
@@ -66,6 +67,87 @@ public:
 private:
     QString shown() const { return widget()->isVisible() ? m_caption(widget()) : QString(); }
     QString (*m_caption)(const QWidget *);
+};
+
+// The record log, read as a read-only text box is read: its whole text (the
+// lines joined by line breaks), a character's place on the screen, and the
+// selection the child made with the mouse, which the screen reader may set
+// too. The view tells of each line added and each change of the selection.
+class LogViewInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit LogViewInterface(LogView *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    LogView *view() const { return static_cast<LogView *>(widget()); }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return view()->toPlainText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    QString text(int start, int end) const override { return view()->text(start, end); }
+    int characterCount() const override { return view()->characterCount(); }
+    int selectionCount() const override { return view()->hasSelection() ? 1 : 0; }
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && view()->hasSelection()) {
+            *start = view()->selectionStart();
+            *end = view()->selectionEnd();
+        }
+    }
+    void addSelection(int start, int end) override { view()->setSelection(start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            view()->setSelection(view()->selectionPosition(), view()->selectionPosition());
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            view()->setSelection(start, end);
+    }
+    // No caret is drawn; the moving end of the selection stands for it.
+    int cursorPosition() const override { return view()->selectionPosition(); }
+    void setCursorPosition(int position) override { view()->setSelection(position, position); }
+    QRect characterRect(int offset) const override
+    {
+        const QRect r = view()->characterRect(offset);
+        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint at = view()->viewport()->mapFromGlobal(point);
+        return view()->viewport()->rect().contains(at) ? view()->offsetAt(at) : -1;
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        view()->ensureVisible(end);
+        view()->ensureVisible(start);
+    }
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
 };
 
 QString panelCaption(const QWidget *w)
@@ -371,6 +453,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new ToggleInterface(static_cast<SpeedButton *>(w));
     if (className == QLatin1String("ScoreGrid"))
         return new ScoreGridInterface(static_cast<ScoreGrid *>(w));
+    if (className == QLatin1String("LogView"))
+        return new LogViewInterface(static_cast<LogView *>(w));
     // A window built on a plain QWidget (the main window) is a window, not
     // an unnamed filler; its name is its title.
     if (className == QLatin1String("QWidget") && w->isWindow())

@@ -2,7 +2,8 @@
 // own controls: each one's role, the text the child sees on it, and its
 // state, and a notice whenever a question, a reading, a mark or a clock
 // changes. Qt's stock widgets speak for themselves; these are for the classic
-// panels, labels, toggle buttons and the score grid, which paint their text.
+// panels, labels, toggle buttons, the score grid and the record log, which
+// paint their text.
 #pragma once
 
 class QString;

@@ -1,34 +1,475 @@
 #include "ui/logview.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
 
-LogView::LogView(QWidget *parent) : QPlainTextEdit(parent)
+namespace {
+
+// Rounds towards minus infinity, so that a point above the first row is in
+// the row before it.
+int floorDiv(int a, int b)
 {
-    setReadOnly(true);
-    // As a read-only box on Windows: the mouse and the keys select, Ctrl+C copies.
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+} // namespace
+
+LogView::LogView(QWidget *parent) : QAbstractScrollArea(parent)
+{
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setUndoRedoEnabled(false); // nothing to undo in a log, and no history to keep
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    updateScrollBar();
 }
 
-void LogView::appendPlainText(const QString &line)
+// ---- The text ---------------------------------------------------------------
+
+QString LogView::line(int i) const
 {
-    QPlainTextEdit::appendPlainText(line);
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    const int from = m_byteStart[i];
+    const int to = i + 1 < lineCount() ? m_byteStart[i + 1] - 1 : m_text.size();
+    return QString::fromUtf8(m_text.constData() + from, to - from);
 }
 
 QStringList LogView::lines() const
 {
     QStringList all;
-    if (document()->isEmpty())
-        return all;
-    all.reserve(document()->blockCount());
-    for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next())
-        all << b.text();
+    all.reserve(lineCount());
+    for (int i = 0; i < lineCount(); ++i)
+        all << line(i);
     return all;
+}
+
+int LogView::lineOfOffset(int offset) const
+{
+    const auto after = std::upper_bound(m_charStart.begin(), m_charStart.end(), offset);
+    return qMax(0, static_cast<int>(after - m_charStart.begin()) - 1);
+}
+
+int LogView::lineEnd(int i) const
+{
+    return i + 1 < lineCount() ? m_charStart[i + 1] - 1 : m_chars;
+}
+
+QString LogView::text(int from, int to) const
+{
+    from = qBound(0, from, m_chars);
+    to = qBound(0, to, m_chars);
+    if (from >= to)
+        return QString();
+    if (from == 0 && to == m_chars)
+        return QString::fromUtf8(m_text); // the lines are kept joined by '\n'
+    QString part;
+    const int last = lineOfOffset(to);
+    for (int i = lineOfOffset(from); i <= last; ++i) {
+        const int start = m_charStart[i];
+        const int lo = qMax(from, start) - start;
+        const int hi = qMin(to, lineEnd(i)) - start;
+        if (hi > lo)
+            part += line(i).mid(lo, hi - lo);
+        if (i < last)
+            part += QLatin1Char('\n');
+    }
+    return part;
+}
+
+void LogView::appendPlainText(const QString &text)
+{
+    const int at = m_chars; // where the new text goes: its '\n', then the line
+    if (!m_byteStart.empty()) {
+        m_text += '\n';
+        ++m_chars;
+    }
+    m_byteStart.push_back(m_text.size());
+    m_charStart.push_back(m_chars);
+    m_text += text.toUtf8();
+    m_chars += text.size();
+    QTextLayout layout;
+    layOut(layout, lineCount() - 1);
+    m_rowsEnd.push_back(firstRow(lineCount() - 1) + qMax(1, layout.lineCount()));
+    updateScrollBar();
+    // The newest line is always on show.
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent inserted(this, at, at > 0 ? QLatin1Char('\n') + text : text);
+        QAccessible::updateAccessibility(&inserted);
+    }
+}
+
+void LogView::clear()
+{
+    const QString before = QAccessible::isActive() ? toPlainText() : QString();
+    m_text.clear();
+    m_byteStart.clear();
+    m_charStart.clear();
+    m_rowsEnd.clear();
+    m_chars = 0;
+    m_anchor = m_position = 0;
+    m_dragging = false;
+    m_dragScroll.stop();
+    updateScrollBar();
+    viewport()->update();
+    if (!before.isEmpty()) {
+        QAccessibleTextRemoveEvent removed(this, 0, before);
+        QAccessible::updateAccessibility(&removed);
+    }
+}
+
+// ---- Rows -------------------------------------------------------------------
+
+int LogView::rowHeight() const
+{
+    return qMax(1, fontMetrics().lineSpacing());
+}
+
+int LogView::textWidth() const
+{
+    return qMax(1, viewport()->width() - 2 * Margin);
+}
+
+int LogView::lineOfRow(int row) const
+{
+    const auto after = std::upper_bound(m_rowsEnd.begin(), m_rowsEnd.end(), row);
+    return qMin(static_cast<int>(after - m_rowsEnd.begin()), lineCount() - 1);
+}
+
+// Lays line i out at the view's width, breaking at word boundaries or, for a
+// word wider than a row, anywhere. Every row is one line spacing high, so
+// that a row's place follows from its number alone.
+void LogView::layOut(QTextLayout &layout, int i) const
+{
+    layout.setText(line(i));
+    layout.setFont(font());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const int width = textWidth();
+    const int height = rowHeight();
+    layout.beginLayout();
+    for (int row = 0;; ++row) {
+        QTextLine l = layout.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(width);
+        l.setPosition(QPointF(0, row * height));
+    }
+    layout.endLayout();
+}
+
+// Counts every line's rows again at a new width or font, keeping the line
+// at the top (or the end, when it was on show) where it was.
+void LogView::relayout()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    const int topLine = lineCount() ? lineOfRow(bar->value()) : 0;
+    m_layoutWidth = textWidth();
+    QTextLayout layout;
+    int rows = 0;
+    for (int i = 0; i < lineCount(); ++i) {
+        layOut(layout, i);
+        rows += qMax(1, layout.lineCount());
+        m_rowsEnd[i] = rows;
+    }
+    updateScrollBar();
+    bar->setValue(atEnd ? bar->maximum() : firstRow(topLine));
+    viewport()->update();
+}
+
+// The scroll bar counts rows; at its end the last row is whole above the
+// bottom margin.
+void LogView::updateScrollBar()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int height = rowHeight();
+    const int content = totalRows() * height + 2 * Margin;
+    const int view = viewport()->height();
+    bar->setRange(0, content > view ? (content - view + height - 1) / height : 0);
+    bar->setPageStep(qMax(1, (view - 2 * Margin) / height));
+    bar->setSingleStep(1);
+}
+
+void LogView::resizeEvent(QResizeEvent *e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    if (textWidth() != m_layoutWidth) {
+        relayout();
+    } else {
+        QScrollBar *bar = verticalScrollBar();
+        const bool atEnd = bar->value() == bar->maximum();
+        updateScrollBar();
+        if (atEnd)
+            bar->setValue(bar->maximum());
+    }
+}
+
+void LogView::changeEvent(QEvent *e)
+{
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        relayout();
+}
+
+// ---- Where characters are ---------------------------------------------------
+
+QRect LogView::characterRect(int offset) const
+{
+    const int height = rowHeight();
+    const int top = verticalScrollBar()->value();
+    if (lineCount() == 0)
+        return QRect(Margin, Margin - top * height, 1, height);
+    offset = qBound(0, offset, m_chars);
+    const int i = lineOfOffset(offset);
+    const int pos = offset - m_charStart[i];
+    QTextLayout layout;
+    layOut(layout, i);
+    QTextLine row = layout.lineForTextPosition(pos);
+    if (!row.isValid())
+        row = layout.lineAt(layout.lineCount() - 1);
+    // A blank hanging past the row's end is drawn nowhere: kept at the edge.
+    const int width = textWidth();
+    const int left = qMin(qRound(row.cursorToX(pos)), width);
+    const int right = pos < lineEnd(i) - m_charStart[i] ? qMin(qRound(row.cursorToX(pos + 1)), width) : left + 1;
+    const int y = Margin + (firstRow(i) + row.lineNumber() - top) * height;
+    return QRect(Margin + left, y, qMax(1, right - left), height);
+}
+
+int LogView::hit(const QPoint &point, bool onCharacter) const
+{
+    if (lineCount() == 0)
+        return 0;
+    const int row = verticalScrollBar()->value() + floorDiv(point.y() - Margin, rowHeight());
+    if (row < 0)
+        return 0;
+    if (row >= totalRows())
+        return m_chars;
+    const int i = lineOfRow(row);
+    QTextLayout layout;
+    layOut(layout, i);
+    const QTextLine l = layout.lineAt(qMin(row - firstRow(i), layout.lineCount() - 1));
+    const int pos = l.xToCursor(point.x() - Margin,
+                                onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
+    return m_charStart[i] + pos;
+}
+
+void LogView::ensureVisible(int offset)
+{
+    if (lineCount() == 0)
+        return;
+    offset = qBound(0, offset, m_chars);
+    const int i = lineOfOffset(offset);
+    QTextLayout layout;
+    layOut(layout, i);
+    const QTextLine at = layout.lineForTextPosition(offset - m_charStart[i]);
+    const int row = firstRow(i) + (at.isValid() ? at.lineNumber() : 0);
+    QScrollBar *bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + bar->pageStep())
+        bar->setValue(row - bar->pageStep() + 1);
+}
+
+// ---- Painting ---------------------------------------------------------------
+
+void LogView::paintEvent(QPaintEvent *e)
+{
+    if (lineCount() == 0)
+        return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Text));
+    const int height = rowHeight();
+    const int top = verticalScrollBar()->value();
+    const QRect area = e->rect();
+    const int fromRow = qMax(0, top + floorDiv(area.top() - Margin, height));
+    const int toRow = top + floorDiv(area.bottom() - Margin, height);
+    const int selFrom = selectionStart();
+    const int selTo = selectionEnd();
+    QTextLayout layout;
+    for (int i = lineOfRow(fromRow); i < lineCount() && firstRow(i) <= toRow; ++i) {
+        layOut(layout, i);
+        const QPointF at(Margin, Margin + (firstRow(i) - top) * height);
+        const int start = m_charStart[i];
+        const int end = lineEnd(i);
+        QList<QTextLayout::FormatRange> selected;
+        if (selFrom < end && selTo > start) {
+            QTextLayout::FormatRange range;
+            range.start = qMax(selFrom, start) - start;
+            range.length = qMin(selTo, end) - start - range.start;
+            range.format.setBackground(palette().brush(QPalette::Highlight));
+            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            selected << range;
+        }
+        layout.draw(&p, at, selected);
+        // The line's end is in the selection: a blank's width of highlight
+        // after its last row shows that copying takes the line break too.
+        if (selFrom <= end && selTo > end) {
+            const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+            const QRectF mark(at.x() + last.naturalTextWidth(), at.y() + last.y(),
+                              fontMetrics().horizontalAdvance(QLatin1Char(' ')), last.height());
+            p.fillRect(mark, palette().brush(QPalette::Highlight));
+        }
+    }
+}
+
+// ---- Selection and copying --------------------------------------------------
+
+void LogView::setSelection(int anchor, int position)
+{
+    anchor = qBound(0, anchor, m_chars);
+    position = qBound(0, position, m_chars);
+    if (anchor == m_anchor && position == m_position)
+        return;
+    m_anchor = anchor;
+    m_position = position;
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent changed(this, selectionStart(), selectionEnd());
+        changed.setCursorPosition(m_position);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void LogView::copy() const
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void LogView::keyPressEvent(QKeyEvent *e)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (e->matches(QKeySequence::Copy) || (ctrl && (e->key() == Qt::Key_C || e->key() == Qt::Key_Insert))) {
+        copy();
+    } else if (e->matches(QKeySequence::SelectAll) || (ctrl && e->key() == Qt::Key_A)) {
+        selectAll();
+    } else if (e->key() == Qt::Key_Up) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    } else if (e->key() == Qt::Key_Down) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    } else if (e->key() == Qt::Key_PageUp) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    } else if (e->key() == Qt::Key_PageDown) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    } else if (ctrl && e->key() == Qt::Key_Home) {
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    } else if (ctrl && e->key() == Qt::Key_End) {
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else {
+        // Read-only: nothing typed goes in.
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void LogView::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    const QPoint at = e->position().toPoint();
+    // The third click of a triple click selects the whole line.
+    if (m_sinceDoubleClick.isValid() && m_sinceDoubleClick.elapsed() < QApplication::doubleClickInterval()
+        && (at - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+        m_sinceDoubleClick.invalidate();
+        const int i = lineOfOffset(hit(at, true));
+        if (lineCount())
+            setSelection(m_charStart[i], lineEnd(i));
+        return;
+    }
+    const int offset = offsetAt(at);
+    setSelection(e->modifiers() & Qt::ShiftModifier ? m_anchor : offset, offset);
+    m_dragging = true;
+    m_dragPoint = at;
+}
+
+void LogView::dragTo(const QPoint &point)
+{
+    m_dragPoint = point;
+    setSelection(m_anchor, offsetAt(point));
+}
+
+void LogView::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!m_dragging || !(e->buttons() & Qt::LeftButton))
+        return;
+    dragTo(e->position().toPoint());
+    // Past the top or the bottom, the view scrolls on while the mouse is held.
+    if (m_dragPoint.y() < 0 || m_dragPoint.y() >= viewport()->height())
+        m_dragScroll.start(50, this);
+    else
+        m_dragScroll.stop();
+}
+
+void LogView::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() != m_dragScroll.timerId()) {
+        QAbstractScrollArea::timerEvent(e);
+        return;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    bar->triggerAction(m_dragPoint.y() < 0 ? QAbstractSlider::SliderSingleStepSub
+                                           : QAbstractSlider::SliderSingleStepAdd);
+    dragTo(m_dragPoint);
+}
+
+void LogView::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton || !m_dragging)
+        return;
+    m_dragging = false;
+    m_dragScroll.stop();
+    // As in any X11 program, a selection can be pasted with the middle button.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void LogView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton || lineCount() == 0)
+        return;
+    m_dragging = false;
+    const QPoint at = e->position().toPoint();
+    const int offset = hit(at, true);
+    const int i = lineOfOffset(offset);
+    const QString text = line(i);
+    const int pos = offset - m_charStart[i];
+    // The word under the mouse: from the word boundary at or before it to
+    // the next one.
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    words.setPosition(pos);
+    int from = words.isAtBoundary() ? pos : words.toPreviousBoundary();
+    words.setPosition(pos);
+    int to = words.toNextBoundary();
+    setSelection(m_charStart[i] + qMax(0, from), m_charStart[i] + (to < 0 ? int(text.size()) : to));
+    m_sinceDoubleClick.start();
+    m_doubleClickPoint = at;
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent *e)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copying = menu->addAction(QStringLiteral("コピー"), this, [this] { copy(); });
+    copying->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copying->setShortcutContext(Qt::WidgetShortcut);
+    copying->setEnabled(hasSelection());
+    QAction *all = menu->addAction(QStringLiteral("すべて選択"), this, [this] { selectAll(); });
+    all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    all->setShortcutContext(Qt::WidgetShortcut);
+    all->setEnabled(m_chars > 0);
+    menu->popup(e->globalPos());
 }

@@ -1,13 +1,26 @@
-// The record log on screen: Qt's read-only plain text box. Lines are only
-// ever added, newest at the bottom and always brought into view; long lines
-// wrap at the box's width; the child can select and copy, but nothing typed
-// goes in.
+// The record log on screen: read-only lines that are only ever added, newest
+// at the bottom and always brought into view; long lines wrap at the box's
+// width. The child can select with the mouse and copy (Ctrl+C, or the context
+// menu), but nothing typed goes in; a screen reader reads it as text.
+//
+// A day of answers is thousands of lines, so the text is kept compactly
+// (UTF-8, with where each line starts) and each line's count of screen rows
+// cached at the box's width; only the lines in view are laid out, to paint
+// them or to find a character. Every screen row is one line spacing high, and
+// the scroll bar counts rows.
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QPoint>
 #include <QStringList>
+#include <vector>
 
-class LogView : public QPlainTextEdit {
+class QTextLayout;
+
+class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit LogView(QWidget *parent = nullptr);
@@ -15,5 +28,80 @@ public:
     // Adds a line at the end and scrolls to it, even when the child had
     // scrolled back to read older lines.
     void appendPlainText(const QString &line);
+    void clear();
+
+    int lineCount() const { return static_cast<int>(m_byteStart.size()); }
+    QString line(int i) const;
     QStringList lines() const;
+    bool isReadOnly() const { return true; }
+
+    // The whole text is the lines joined by '\n'; offsets into it count
+    // UTF-16 code units, as QString does.
+    QString toPlainText() const { return text(0, characterCount()); }
+    int characterCount() const { return m_chars; }
+    QString text(int from, int to) const;
+
+    // The selection runs from the anchor (where the mouse was pressed) to the
+    // position (where it is now); either may be the larger.
+    int selectionStart() const { return qMin(m_anchor, m_position); }
+    int selectionEnd() const { return qMax(m_anchor, m_position); }
+    int selectionPosition() const { return m_position; }
+    bool hasSelection() const { return m_anchor != m_position; }
+    QString selectedText() const { return text(selectionStart(), selectionEnd()); }
+    void setSelection(int anchor, int position);
+    void selectAll() { setSelection(0, characterCount()); }
+    // Puts the selection on the clipboard as plain text.
+    void copy() const;
+
+    // Where the character at `offset` is drawn, in the viewport's
+    // coordinates; at the end of a line, a 1-pixel rectangle after it.
+    QRect characterRect(int offset) const;
+    // The offset of the place between characters nearest to `point` (in the
+    // viewport's coordinates); above the text 0, below it the end.
+    int offsetAt(const QPoint &point) const { return hit(point, false); }
+    // Scrolls as little as needed to show the row of `offset`.
+    void ensureVisible(int offset);
+
+    // The view's margin around its text, as the stock text box has it.
+    static constexpr int Margin = 4;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void changeEvent(QEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override;
+    void contextMenuEvent(QContextMenuEvent *) override;
+    void timerEvent(QTimerEvent *) override;
+
+private:
+    int rowHeight() const;
+    int textWidth() const;
+    int totalRows() const { return m_rowsEnd.empty() ? 0 : m_rowsEnd.back(); }
+    int firstRow(int line) const { return line > 0 ? m_rowsEnd[line - 1] : 0; }
+    int lineOfRow(int row) const;
+    int lineOfOffset(int offset) const;
+    int lineEnd(int line) const;
+    void layOut(QTextLayout &layout, int line) const;
+    void relayout();
+    void updateScrollBar();
+    int hit(const QPoint &point, bool onCharacter) const;
+    void dragTo(const QPoint &point);
+
+    QByteArray m_text;             // the whole text, UTF-8, lines joined by '\n'
+    std::vector<int> m_byteStart;  // where each line starts in m_text
+    std::vector<int> m_charStart;  // where each line starts in the whole text
+    std::vector<int> m_rowsEnd;    // screen rows up to and including each line
+    int m_chars = 0;               // UTF-16 length of the whole text
+    int m_layoutWidth = -1;        // the width the rows were counted at
+    int m_anchor = 0;
+    int m_position = 0;
+    bool m_dragging = false;
+    QPoint m_dragPoint;            // the mouse while dragging, for scrolling on
+    QBasicTimer m_dragScroll;      // scrolls while the mouse is dragged past an edge
+    QElapsedTimer m_sinceDoubleClick; // a click soon after a double click selects the line
+    QPoint m_doubleClickPoint;
 };

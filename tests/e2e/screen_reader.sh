@@ -98,9 +98,12 @@ expect_grid "${MARKS[@]}"
 ui cell "table#0" 0 0
 [[ " $A11Y_OUT " == *" selected "* ]] || fail "the judged cell is not the selected one: $A11Y_OUT"
 wait_event $'object:state-changed:selected\ttable cell\t◎\t*'
-# The record log reads as text, its newest line last.
+# The record log reads as text, its newest line last, and told of the line
+# as it came (the inserted text begins with its line break, so the event's
+# line in EVENTS ends at the tab before it).
 ui text "text#0"
 [[ $A11Y_OUT == *$'\n'"1 : 1 * 1 = 1 -> ○" ]] || fail "the record log reads '$A11Y_OUT'"
+wait_event $'object:text-changed:insert\ttext\t*'
 
 step "つぎ: 1 × 2, the mark goes; a wrong answer, then the answer shown"
 forget_events

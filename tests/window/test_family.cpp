@@ -9,7 +9,6 @@
 #include "ui/colors.h"
 
 #include <QClipboard>
-#include <QTextCursor>
 #include <functional>
 
 namespace {
@@ -187,10 +186,8 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("before"));
         // Drag over the start line, from its first character to past its
         // end, on the last of the rows it wraps over.
-        QTextCursor at(memo->document());
-        const QRect start = memo->cursorRect(at);
-        at.movePosition(QTextCursor::EndOfBlock);
-        const QRect end = memo->cursorRect(at);
+        const QRect start = memo->characterRect(0);
+        const QRect end = memo->characterRect(memo->lines().first().size());
         QWidget *area = memo->viewport();
         const QPoint from(start.left() + 1, start.center().y());
         const QPoint to(area->width() - 2, end.center().y());
@@ -198,7 +195,7 @@ private slots:
         QTest::mouseMove(area, (from + to) / 2);
         QTest::mouseMove(area, to);
         QTest::mouseRelease(area, Qt::LeftButton, {}, to);
-        QCOMPARE(memo->textCursor().selectedText(), memo->lines().first());
+        QCOMPARE(memo->selectedText(), memo->lines().first());
         QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), stamps()[0] + QStringLiteral(" [スタート]"));
         QCOMPARE(memo->lines().size(), 2); // copying adds nothing
