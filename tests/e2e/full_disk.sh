@@ -35,8 +35,15 @@ trap '' XFSZ
 exec prlimit --fsize=64: "$(dirname "$0")/kuku99.bin"
 EOF
 chmod +x "$dir/kuku99"
-start_main "$dir"
+start_program "$dir"
+wait_window "$MAIN_TITLE" "$PROGRAM_PID"
+MAIN=$WID
 grep -q '^Max file size *64 ' "/proc/$PROGRAM_PID/limits" || fail "the program runs without the file size limit"
+# The answer history cannot be written either: said once, and the drill goes on.
+wait_window "$APP_TITLE" "$PROGRAM_PID"
+expect_box_text "$WID" "九九のきろく $XDG_DATA_HOME/Rimpo/kuku99/journal.sqlite に書き込めません。練習はこのまま続けられます."
+keys "$WID" Return
+wait_window_gone "$APP_TITLE" "$PROGRAM_PID"
 type_text "$MAIN" "1+2+3"
 
 step "close with はい: the log does not fit"
