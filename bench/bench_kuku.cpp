@@ -205,6 +205,8 @@ double startupMs(const QString &self, const QString &which, const QString &runti
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    // Its answer history goes there too, never into the user's own.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), runtimeDir);
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
