@@ -15,19 +15,19 @@ using namespace Colors;
 namespace {
 
 // Each kind of control takes from its row what applies to it.
-void configure(Panel *w, const ControlSpec &s)
+void configure(Panel *w, const ControlRow &s)
 {
     w->setText(QString::fromUtf8(s.text));
     w->setTextColor(rgb(s.fontColor));
     w->setColor(rgb(s.color));
     w->setBevels(s.outer, s.inner);
 }
-void configure(Label *w, const ControlSpec &s)
+void configure(Label *w, const ControlRow &s)
 {
     w->setText(QString::fromUtf8(s.text));
     w->setTextColor(rgb(s.fontColor));
 }
-void configure(SpeedButton *w, const ControlSpec &s)
+void configure(SpeedButton *w, const ControlRow &s)
 {
     w->setText(QString::fromUtf8(s.text));
     w->setGroupIndex(s.group);
@@ -38,16 +38,16 @@ void configure(SpeedButton *w, const ControlSpec &s)
     if (s.hint)
         w->setToolTip(QString::fromUtf8(s.hint));
 }
-void configure(KeyButton *w, const ControlSpec &s)
+void configure(KeyButton *w, const ControlRow &s)
 {
     w->setText(QString::fromUtf8(s.text));
 }
-void configure(GroupBox *w, const ControlSpec &s)
+void configure(GroupBox *w, const ControlRow &s)
 {
     w->setTitle(QString::fromUtf8(s.text));
 }
-void configure(LogView *, const ControlSpec &) {}
-void configure(ScoreGrid *, const ControlSpec &) {}
+void configure(LogView *, const ControlRow &) {}
+void configure(ScoreGrid *, const ControlRow &) {}
 
 template <typename M> struct Pointee;
 template <typename T> struct Pointee<T *Form1Controls::*> {
@@ -56,15 +56,15 @@ template <typename T> struct Pointee<T *Form1Controls::*> {
 
 // A row of the table for the control kept in `Member`: its kind is the type
 // of that member, its objectName the member's name.
-template <auto Member> ControlSpec control(const char *name, const char *parent)
+template <auto Member> ControlRow control(const char *name, const char *parent)
 {
     using T = typename Pointee<decltype(Member)>::type;
-    ControlSpec s;
+    ControlRow s;
     s.name = name;
     s.parent = parent;
-    s.make = [](QWidget *p, const ControlSpec &spec, Form1Controls &c) -> QWidget * {
+    s.make = [](QWidget *p, const ControlRow &row, Form1Controls &c) -> QWidget * {
         auto *w = new T(p);
-        configure(w, spec);
+        configure(w, row);
         c.*Member = w;
         return w;
     };
@@ -75,29 +75,29 @@ template <auto Member> ControlSpec control(const char *name, const char *parent)
 constexpr QRgb Bk = clInactiveCaptionText;
 constexpr QRgb Info = clInfoBk;
 
-ControlSpec toggle(ControlSpec s, const char *text, int group)
+ControlRow toggle(ControlRow s, const char *text, int group)
 {
     return s.caption(text).font(15, clBlue).inBold().inGroup(group);
 }
-ControlSpec rowButton(ControlSpec s, int x, int y, const char *text)
+ControlRow rowButton(ControlRow s, int x, int y, const char *text)
 {
     return s.at(x, y, 113, 35).caption(text).font(27).inGroup(1);
 }
-ControlSpec key(ControlSpec s, int x, int y, int w, int h, const char *text, int fontPx)
+ControlRow key(ControlRow s, int x, int y, int w, int h, const char *text, int fontPx)
 {
     return s.at(x, y, w, h).caption(text).font(fontPx);
 }
-ControlSpec readingPanel(ControlSpec s, int x, int y, int w, int h, const char *placeholder, int fontPx,
+ControlRow readingPanel(ControlRow s, int x, int y, int w, int h, const char *placeholder, int fontPx,
                          QRgb color = clWindowText)
 {
     return s.at(x, y, w, h).caption(placeholder).font(fontPx, color).colour(Info).bevels(bvRaised, bvNone);
 }
-ControlSpec sunkenBox(ControlSpec s, int x, int y, int w, int h)
+ControlRow sunkenBox(ControlRow s, int x, int y, int w, int h)
 {
     return s.at(x, y, w, h).colour(Bk).bevels(bvLowered, bvLowered);
 }
 
-std::vector<ControlSpec> makeLayout()
+std::vector<ControlRow> makeLayout()
 {
     return {
         CONTROL(Panel19, "Form1").at(0, 0, 787, 558).colour(Bk).bevels(bvRaised, bvLowered),
@@ -200,9 +200,9 @@ void buildFigures(Form1Controls &c)
 
 } // namespace
 
-const std::vector<ControlSpec> &form1Layout()
+const std::vector<ControlRow> &form1Layout()
 {
-    static const std::vector<ControlSpec> layout = makeLayout();
+    static const std::vector<ControlRow> layout = makeLayout();
     return layout;
 }
 
@@ -220,13 +220,13 @@ KeyButton *Form1Controls::digitKey(int n) const
     return n >= 0 && n <= 9 ? keys[n] : nullptr;
 }
 
-void buildControls(QWidget *form, const std::vector<ControlSpec> &layout, Form1Controls &controls)
+void buildControls(QWidget *form, const std::vector<ControlRow> &layout, Form1Controls &controls)
 {
     QHash<QString, QWidget *> byName;
     byName.insert(QStringLiteral("Form1"), form);
     QWidget *previousFocusable = nullptr;
     std::vector<QWidget *> graphic;
-    for (const ControlSpec &s : layout) {
+    for (const ControlRow &s : layout) {
         QWidget *w = s.make(byName.value(QLatin1String(s.parent)), s, controls);
         w->setObjectName(QLatin1String(s.name));
         w->setGeometry(s.x, s.y, s.w, s.h);

@@ -40,8 +40,8 @@ struct Form1Controls {
 };
 
 // One row of the table: a control and how it looks at creation.
-struct ControlSpec {
-    using Make = QWidget *(*)(QWidget *parent, const ControlSpec &spec, Form1Controls &controls);
+struct ControlRow {
+    using Make = QWidget *(*)(QWidget *parent, const ControlRow &row, Form1Controls &controls);
 
     const char *name = nullptr;
     const char *parent = nullptr; // "Form1" for the window itself
@@ -57,28 +57,28 @@ struct ControlSpec {
     int group = 0;               // toggle buttons: their group (0: alone)
     const char *hint = nullptr;  // toggle buttons: their tooltip
 
-    ControlSpec &at(int left, int top, int width, int height)
+    ControlRow &at(int left, int top, int width, int height)
     {
         x = left, y = top, w = width, h = height;
         return *this;
     }
-    ControlSpec &caption(const char *t) { return text = t, *this; }
-    ControlSpec &font(int px, QRgb c = 0x000000) { return fontPx = px, fontColor = c, *this; }
-    ControlSpec &inBold() { return bold = true, *this; }
-    ControlSpec &inItalic() { return italic = true, *this; }
-    ControlSpec &colour(QRgb c) { return color = c, *this; }
-    ControlSpec &bevels(Bevel o, Bevel i) { return outer = o, inner = i, *this; }
-    ControlSpec &inGroup(int g) { return group = g, *this; }
-    ControlSpec &withHint(const char *t) { return hint = t, *this; }
-    ControlSpec &isHidden() { return hidden = true, *this; }
-    ControlSpec &isDisabled() { return disabled = true, *this; }
-    ControlSpec &isDown() { return down = true, *this; }
+    ControlRow &caption(const char *t) { return text = t, *this; }
+    ControlRow &font(int px, QRgb c = 0x000000) { return fontPx = px, fontColor = c, *this; }
+    ControlRow &inBold() { return bold = true, *this; }
+    ControlRow &inItalic() { return italic = true, *this; }
+    ControlRow &colour(QRgb c) { return color = c, *this; }
+    ControlRow &bevels(Bevel o, Bevel i) { return outer = o, inner = i, *this; }
+    ControlRow &inGroup(int g) { return group = g, *this; }
+    ControlRow &withHint(const char *t) { return hint = t, *this; }
+    ControlRow &isHidden() { return hidden = true, *this; }
+    ControlRow &isDisabled() { return disabled = true, *this; }
+    ControlRow &isDown() { return down = true, *this; }
 };
 
 // Every control of the main window, parents before children, each parent's
 // children in tab order.
-const std::vector<ControlSpec> &form1Layout();
+const std::vector<ControlRow> &form1Layout();
 
 // Makes the controls of `layout` under `form`, each named by its objectName,
 // and the figure area; fills `controls`.
-void buildControls(QWidget *form, const std::vector<ControlSpec> &layout, Form1Controls &controls);
+void buildControls(QWidget *form, const std::vector<ControlRow> &layout, Form1Controls &controls);

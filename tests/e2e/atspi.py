@@ -11,19 +11,19 @@
 # Run it with Debian's own /usr/bin/python3, which has pyatspi.
 #
 # Requests (PID: the program's process; WINDOW: a top-level window's title;
-# SPEC: "ROLE:NAME" for the control of that role and name, "ROLE#N" for the
+# WHICH: "ROLE:NAME" for the control of that role and name, "ROLE#N" for the
 # N-th control of that role in the window, counted from 0 in tree order):
 #   window PID WINDOW          the window is there and showing
-#   extents PID WINDOW SPEC    "x y width height" on the screen
-#   name PID WINDOW SPEC       its accessible name
-#   text PID WINDOW SPEC       its text (the text interface)
-#   states PID WINDOW SPEC     its states, one word each, sorted
-#   has PID WINDOW SPEC IFACE  it offers the interface (Text, Table, ...)
-#   action PID WINDOW SPEC ACTION   runs the named action
+#   extents PID WINDOW WHICH    "x y width height" on the screen
+#   name PID WINDOW WHICH       its accessible name
+#   text PID WINDOW WHICH       its text (the text interface)
+#   states PID WINDOW WHICH     its states, one word each, sorted
+#   has PID WINDOW WHICH IFACE  it offers the interface (Text, Table, ...)
+#   action PID WINDOW WHICH ACTION   runs the named action
 #   labels PID WINDOW          the names of its showing labels, one a line
-#   grid PID WINDOW SPEC       the table: a header line, then per row its
+#   grid PID WINDOW WHICH       the table: a header line, then per row its
 #                              header and its cells, tab-separated
-#   cell PID WINDOW SPEC ROW COL   states of the table's cell (from 0)
+#   cell PID WINDOW WHICH ROW COL   states of the table's cell (from 0)
 #   events                     the change events since the last request
 #   tree PID                   every window of the program, for a failure log
 import os
@@ -82,19 +82,19 @@ def role_name(acc):
     return acc.get_role_name()
 
 
-def find(win, spec):
-    if "#" in spec and ":" not in spec:
-        role, _, n = spec.partition("#")
+def find(win, which):
+    if "#" in which and ":" not in which:
+        role, _, n = which.partition("#")
         matches = (a for a in depth_first(win) if role_name(a) == role)
         for i, acc in enumerate(matches):
             if i == int(n):
                 return acc
     else:
-        role, _, name = spec.partition(":")
+        role, _, name = which.partition(":")
         for acc in depth_first(win):
             if role_name(acc) == role and acc.get_name() == name:
                 return acc
-    raise NotFound(f"no {spec!r} in the window")
+    raise NotFound(f"no {which!r} in the window")
 
 
 # Found controls, kept while they answer: a search walks the whole window,
@@ -102,8 +102,8 @@ def find(win, spec):
 found = {}
 
 
-def control(pid, title, spec):
-    key = (pid, title, spec)
+def control(pid, title, which):
+    key = (pid, title, which)
     acc = found.get(key)
     if acc is not None:
         try:
@@ -114,7 +114,7 @@ def control(pid, title, spec):
         except (GLib.Error, NotFound):
             pass
         del found[key]
-    acc = find(window(pid, title), spec)
+    acc = find(window(pid, title), which)
     found[key] = acc
     return acc
 

@@ -288,13 +288,13 @@ a11y() {
   return "$rc"
 }
 
-# ui REQUEST SPEC [ARG]: a request about a control of the main window, which
-# must succeed. SPEC is "ROLE:NAME" or "ROLE#N" (the N-th of that role).
+# ui REQUEST WHICH [ARG]: a request about a control of the main window, which
+# must succeed. WHICH is "ROLE:NAME" or "ROLE#N" (the N-th of that role).
 ui() {
   ui_in "$MAIN_NAME" "$@"
 }
 
-# ui_in WINDOW REQUEST SPEC [ARG]: the same in the program's window titled WINDOW.
+# ui_in WINDOW REQUEST WHICH [ARG]: the same in the program's window titled WINDOW.
 ui_in() {
   local win=$1 req=$2
   shift 2
@@ -327,16 +327,16 @@ wait_shows() {
   done
 }
 
-# states_of SPEC [WINDOW]: sets STATES to the control's states, " a b c ".
+# states_of WHICH [WINDOW]: sets STATES to the control's states, " a b c ".
 states_of() {
   ui_in "${2:-$MAIN_NAME}" states "$1"
   STATES=" $A11Y_OUT "
 }
-has_state() { # has_state SPEC STATE [WINDOW]
+has_state() { # has_state WHICH STATE [WINDOW]
   states_of "$1" "${3:-}"
   [[ $STATES == *" $2 "* ]]
 }
-lacks_state() { # lacks_state SPEC STATE [WINDOW]
+lacks_state() { # lacks_state WHICH STATE [WINDOW]
   states_of "$1" "${3:-}"
   [[ $STATES != *" $2 "* ]]
 }
@@ -488,7 +488,7 @@ click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# click_control WINDOW SPEC: a real click in the middle of the control.
+# click_control WINDOW WHICH: a real click in the middle of the control.
 click_control() {
   local x y w h
   ui_in "$1" extents "$2"

@@ -16,10 +16,10 @@ expect_shows() {
   shows "$1"
   [[ $SHOWN == "$2" ]] || fail "the $1 text reads '$SHOWN', expected '$2'"
 }
-expect_state() { # expect_state SPEC STATE
+expect_state() { # expect_state WHICH STATE
   has_state "$1" "$2" || fail "'$1' is not $2:$STATES"
 }
-expect_no_state() { # expect_no_state SPEC STATE
+expect_no_state() { # expect_no_state WHICH STATE
   lacks_state "$1" "$2" || fail "'$1' is $2:$STATES"
 }
 
