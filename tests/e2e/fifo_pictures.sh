@@ -18,11 +18,7 @@ picture_shown() { (($(marked_pixels) >= 20 * 20)); }
 # for every question), then a confirmed close; RecLog.txt must hold them all.
 nine_answers_and_close() {
   type_text "$MAIN" "1+2+3+4+5+6+7+8+9"
-  close_main
-  wait_window '^確認$' "$PROGRAM_PID"
-  keys "$WID" Return
-  wait_exit "$PROGRAM_PID"
-  ((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+  close_with_yes
   local lines=("@ [スタート]") k
   for k in 1 2 3 4 5 6 7 8 9; do
     lines+=("$k : 1 * $k = $k -> ○")

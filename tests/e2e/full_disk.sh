@@ -7,13 +7,6 @@
 # (space freed), the next confirmed close writes every line and both end lines.
 source "$(dirname "$0")/lib.sh"
 
-# close_with_yes: Alt+F4, then Enter on the question.
-close_with_yes() {
-  close_main
-  wait_window '^確認$' "$PROGRAM_PID"
-  keys "$WID" Return
-}
-
 start_display
 dir=$(new_program_folder prog)
 
@@ -21,7 +14,6 @@ step "an earlier execution leaves its RecLog.txt"
 start_main "$dir"
 type_text "$MAIN" "1"
 close_with_yes
-wait_exit "$PROGRAM_PID"
 expect_reclog "$dir/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "@ [エンド]"
 cp "$dir/RecLog.txt" "$E2E_TMP/earlier-RecLog.txt"
 
@@ -47,24 +39,14 @@ wait_window_gone "$APP_TITLE" "$PROGRAM_PID"
 type_text "$MAIN" "1+2+3"
 
 step "close with はい: the log does not fit"
-close_with_yes
-wait_window "$APP_TITLE" "$PROGRAM_PID"
-err=$WID
-expect_box_text "$err" "ストリームへの書き込みエラー."
-keys "$err" Return
-wait_window_gone "$APP_TITLE" "$PROGRAM_PID"
-process_gone "$PROGRAM_PID" && fail "the program ended after the failed write"
-window_shown "$MAIN_TITLE" "$PROGRAM_PID" || fail "the main window is gone after the failed write"
-cmp -s "$E2E_TMP/earlier-RecLog.txt" "$dir/RecLog.txt" ||
-  fail "the earlier RecLog.txt was changed by the failed write ($(wc -c <"$dir/RecLog.txt") bytes now)"
+confirm_close
+expect_write_error "$E2E_TMP/earlier-RecLog.txt"
 left=$(cd "$dir" && ls -A | sort | xargs)
 [[ $left == "NG.WAV OK.WAV RecLog.txt kuku99 kuku99.bin" ]] || fail "files left in the program folder: $left"
 
 step "lift the limit (space freed) and close again with はい"
 prlimit --pid "$PROGRAM_PID" --fsize=unlimited:unlimited
 close_with_yes
-wait_exit "$PROGRAM_PID"
-((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
 expect_reclog "$dir/RecLog.txt" \
   "@ [スタート]" \
   "1 : 1 * 1 = 1 -> ○" \

@@ -7,12 +7,6 @@
 # without root).
 source "$(dirname "$0")/lib.sh"
 
-close_with_yes() {
-  close_main
-  wait_window '^確認$' "$PROGRAM_PID"
-  keys "$WID" Return
-}
-
 start_display
 
 step "mount a tmpfs as the program folder"
@@ -28,7 +22,6 @@ step "an earlier execution leaves its RecLog.txt"
 start_main "$dir"
 type_text "$MAIN" "1"
 close_with_yes
-wait_exit "$PROGRAM_PID"
 expect_reclog "$dir/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "@ [エンド]"
 cp "$dir/RecLog.txt" "$E2E_TMP/earlier-RecLog.txt"
 
@@ -40,24 +33,14 @@ avail=$(df --output=avail -B1 "$dir" | tail -n1 | tr -d ' ')
 ((avail == 0)) || fail "the tmpfs still has $avail bytes free"
 
 step "close with はい on the full disk"
-close_with_yes
-wait_window "$APP_TITLE" "$PROGRAM_PID"
-err=$WID
-expect_box_text "$err" "ストリームへの書き込みエラー."
-keys "$err" Return
-wait_window_gone "$APP_TITLE" "$PROGRAM_PID"
-process_gone "$PROGRAM_PID" && fail "the program ended after the failed write"
-window_shown "$MAIN_TITLE" "$PROGRAM_PID" || fail "the main window is gone after the failed write"
-cmp -s "$E2E_TMP/earlier-RecLog.txt" "$dir/RecLog.txt" ||
-  fail "the earlier RecLog.txt was changed by the failed write ($(wc -c <"$dir/RecLog.txt") bytes now)"
+confirm_close
+expect_write_error "$E2E_TMP/earlier-RecLog.txt"
 left=$(cd "$dir" && ls -A | sort | xargs)
 [[ $left == "NG.WAV OK.WAV RecLog.txt filler kuku99" ]] || fail "files left in the program folder: $left"
 
 step "free the space and close again with はい"
 rm "$dir/filler"
 close_with_yes
-wait_exit "$PROGRAM_PID"
-((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
 expect_reclog "$dir/RecLog.txt" \
   "@ [スタート]" \
   "1 : 1 * 1 = 1 -> ○" \

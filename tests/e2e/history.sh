@@ -59,11 +59,7 @@ expect_box_text "$box" "九九のきろく $XDG_DATA_HOME/Rimpo/kuku99/journal.s
 keys "$box" Return
 wait_window_gone '^九九をおぼえよう！$' "$PROGRAM_PID"
 type_text "$MAIN" "1+2"
-close_main
-wait_window '^確認$' "$PROGRAM_PID"
-keys "$WID" Return
-wait_exit "$PROGRAM_PID"
-((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+close_with_yes
 window_gone '^九九をおぼえよう！$' "$PROGRAM_PID" || fail "a second error box"
 expect_reclog "$dir/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "2 : 1 * 2 = 2 -> ○" "@ [エンド]"
 

@@ -37,11 +37,7 @@ wait_until "the main window to be active" is_active "$MAIN"
 
 step "answer 1 x 1 and close with はい"
 keys "$MAIN" 1
-close_main
-wait_window '^確認$' "$PROGRAM_PID"
-keys "$WID" Return
-wait_exit "$PROGRAM_PID"
-((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+close_with_yes
 expect_reclog "$path/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "@ [エンド]"
 
 step "open the report as its menu entry does"

@@ -81,11 +81,7 @@ step "answers, a test run, and the close"
 type_text "$MAIN" "1+3"
 click_toggle test
 click_toggle test
-close_main
-wait_window '^確認$' "$PROGRAM_PID"
-keys "$WID" Return
-wait_exit "$PROGRAM_PID"
-((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+close_with_yes
 
 read_reclog "$dir/RecLog.txt"
 expected=("@ [スタート]" "1 : 1 * 1 = 1 -> ○" "2 : 1 * 2 = 3 -> ×" "@ [テ開始]" "@ [テ終了]" "@ [エンド]")

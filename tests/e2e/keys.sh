@@ -30,11 +30,7 @@ sleep 3                        # the child holds the key
 xdotool keyup 5
 
 step "close"
-close_main
-wait_window '^確認$' "$PROGRAM_PID"
-keys "$WID" Return
-wait_exit "$PROGRAM_PID"
-((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+close_with_yes
 
 read_reclog "$dir/RecLog.txt"
 [[ ${LOG[1]} == "1 : 1 * 1 = 1 -> ○" ]] || fail "the first answer should be the typed 1, not a modified digit: '${LOG[1]}'"

@@ -534,6 +534,42 @@ close_main() {
   keys "$MAIN" alt+F4
 }
 
+# confirm_close: asks the main window to close and answers 「はい」.
+confirm_close() {
+  close_main
+  wait_window '^確認$' "$PROGRAM_PID"
+  keys "$WID" Return
+}
+
+# close_with_yes: a confirmed close, after which the program must end well.
+close_with_yes() {
+  confirm_close
+  wait_exit "$PROGRAM_PID"
+  ((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+}
+
+# expect_write_error EARLIER: after a confirmed close, RecLog.txt could not
+# be written: the error box says so, and once it is closed the program and
+# its window are still there, and RecLog.txt is byte for byte the file EARLIER.
+expect_write_error() {
+  wait_window "$APP_TITLE" "$PROGRAM_PID"
+  local err=$WID
+  expect_box_text "$err" "ストリームへの書き込みエラー."
+  keys "$err" Return
+  wait_window_gone "$APP_TITLE" "$PROGRAM_PID"
+  process_gone "$PROGRAM_PID" && fail "the program ended after the failed write"
+  window_shown "$MAIN_TITLE" "$PROGRAM_PID" || fail "the main window is gone after the failed write"
+  cmp -s "$1" "$dir/RecLog.txt" ||
+    fail "the earlier RecLog.txt was changed by the failed write ($(wc -c <"$dir/RecLog.txt") bytes now)"
+}
+
+# The window manager's state of a window: minimised, or shown again.
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+restored() {
+  xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal' &&
+    xwininfo -id "$1" | grep -q 'Map State: IsViewable'
+}
+
 # ---------------------------------------------------------------- message boxes
 
 # box_text_is WID EXPECTED: the text of the message box in window WID, as
@@ -555,6 +591,53 @@ expect_box_text() {
     ((SECONDS < deadline)) || fail "message box text: expected '$2', got '$BOX_TEXT'"
     sleep 0.05
   done
+}
+
+# refused_second_start [raises]: another start while this one runs shows the
+# double-start box and ends after OK, leaving one main window; with "raises",
+# the first window is minimised before and must come back after.
+refused_second_start() {
+  local first=$PROGRAM_PID
+  [[ ${1:-} == raises ]] && {
+    xdotool windowminimize "$MAIN"
+    wait_until "the first window to be minimised" iconic "$MAIN"
+  }
+  start_program "$dir"
+  local second=$PROGRAM_PID
+  wait_window '^Rimpo$' "$second"
+  expect_box_text "$WID" "Rimpo は二重起動できません"
+  keys "$WID" Return
+  wait_exit "$second"
+  PROGRAM_PID=$first
+  [[ ${1:-} == raises ]] && wait_until "the first window to be restored" restored "$MAIN"
+  [[ $(windows "$MAIN_TITLE" | wc -l) == 1 ]] || fail "expected one main window, found: $(windows "$MAIN_TITLE" | xargs)"
+}
+
+# ---------------------------------------------------------------- folders
+
+# The tests run as root, for whom file modes do not stop a write. lock_folder
+# DIR makes DIR unwritable with the immutable attribute, or failing that with
+# a read-only bind mount, and checks that a write really fails; it sets UNLOCK
+# to the command that makes it writable again in place (the bind mount stays
+# while a program may run from it). Fails when neither way works here.
+write_fails() { ! touch "$1/.probe" 2>/dev/null; }
+UNLOCK=""
+lock_folder() {
+  if chattr +i "$1" 2>/dev/null; then
+    E2E_UNDO+=("chattr -i '$1'")
+    write_fails "$1" && { UNLOCK="chattr -i '$1'"; return 0; }
+    chattr -i "$1"
+  fi
+  if mount --bind "$1" "$1" 2>/dev/null; then
+    E2E_UNDO+=("umount -l '$1'")
+    if mount -o remount,bind,ro "$1" 2>/dev/null && write_fails "$1"; then
+      UNLOCK="mount -o remount,bind,rw '$1'"
+      return 0
+    fi
+    umount -l "$1"
+  fi
+  rm -f "$1/.probe"
+  return 1
 }
 
 # ---------------------------------------------------------------- the log file

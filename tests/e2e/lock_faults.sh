@@ -6,37 +6,6 @@
 # first window back; ten starts at once leave exactly one main window.
 source "$(dirname "$0")/lib.sh"
 
-iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
-restored() {
-  xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal' &&
-    xwininfo -id "$1" | grep -q 'Map State: IsViewable'
-}
-
-# refused_second_start: with the first window minimised, another start shows
-# the double-start box, ends after OK, and the first window comes back.
-refused_second_start() {
-  local first=$PROGRAM_PID
-  xdotool windowminimize "$MAIN"
-  wait_until "the first window to be minimised" iconic "$MAIN"
-  start_program "$dir"
-  local second=$PROGRAM_PID
-  wait_window '^Rimpo$' "$second"
-  expect_box_text "$WID" "Rimpo は二重起動できません"
-  keys "$WID" Return
-  wait_exit "$second"
-  PROGRAM_PID=$first
-  wait_until "the first window to be restored" restored "$MAIN"
-  [[ $(windows "$MAIN_TITLE" | wc -l) == 1 ]] || fail "expected one main window, found: $(windows "$MAIN_TITLE" | xargs)"
-}
-
-close_with_yes() {
-  close_main
-  wait_window '^確認$' "$PROGRAM_PID"
-  keys "$WID" Return
-  wait_exit "$PROGRAM_PID"
-  ((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
-}
-
 start_display
 dir=$(new_program_folder prog)
 lock=$XDG_RUNTIME_DIR/Rimpo.lock
@@ -46,7 +15,7 @@ printf '\377\376garbage\n\n\001' >"$lock"
 start_main "$dir"
 
 step "the running copy is still protected"
-refused_second_start
+refused_second_start raises
 
 step "a flood of 1100 connections to the running copy's socket"
 # The program as a desktop session starts it, with 1024 files at most.
@@ -70,14 +39,14 @@ print(f"{len(held)} connections made")
 EOF
 
 step "after the flood a second start still brings the first window back"
-refused_second_start
+refused_second_start raises
 close_with_yes
 expect_reclog "$dir/RecLog.txt" "@ [スタート]" "@ [エンド]"
 
 step "an empty lock file (left by a full disk): the program starts"
 : >"$lock"
 start_main "$dir"
-refused_second_start
+refused_second_start raises
 close_with_yes
 
 step "ten starts at once leave exactly one main window"

@@ -16,11 +16,6 @@ stack_index() {
   echo -1
 }
 above() { (($(stack_index "$1") > $(stack_index "$2"))); }
-iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
-restored() {
-  xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal' &&
-    xwininfo -id "$1" | grep -q 'Map State: IsViewable'
-}
 in_front() { is_active "$1" && above "$1" "$2"; }  # in_front WID OTHER
 
 # second_start: starts another copy, checks its message box and that the

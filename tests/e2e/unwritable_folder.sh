@@ -10,29 +10,6 @@ source "$(dirname "$0")/lib.sh"
 start_display
 dir=$(new_program_folder prog)
 
-# The tests run as root, for whom file modes do not stop a write. Make the
-# folder unwritable with the immutable attribute, or failing that with a
-# read-only bind mount; check that a write really fails.
-write_fails() { ! touch "$1/.probe" 2>/dev/null; }
-lock_folder() {
-  if chattr +i "$1" 2>/dev/null; then
-    E2E_UNDO+=("chattr -i '$1'")
-    write_fails "$1" && { UNLOCK="chattr -i '$1'"; return 0; }
-    chattr -i "$1"
-  fi
-  if mount --bind "$1" "$1" 2>/dev/null; then
-    E2E_UNDO+=("umount -l '$1'")
-    if mount -o remount,bind,ro "$1" 2>/dev/null && write_fails "$1"; then
-      # Not unmounted while the program runs from it: made writable in place.
-      UNLOCK="mount -o remount,bind,rw '$1'"
-      return 0
-    fi
-    umount -l "$1"
-  fi
-  rm -f "$1/.probe"
-  return 1
-}
-
 step "make the program folder unwritable"
 if ! lock_folder "$dir"; then
   echo "SKIP: neither chattr +i nor a read-only bind mount can make a folder unwritable here"
