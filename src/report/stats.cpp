@@ -33,11 +33,39 @@ struct Counter {
         if (a.result != JournalResult::Shown)
             ms.push_back(a.ms);
     }
+    void merge(const Counter &other)
+    {
+        tally.answers += other.tally.answers;
+        tally.right += other.tally.right;
+        ms.insert(ms.end(), other.ms.begin(), other.ms.end());
+    }
     Tally settle()
     {
         tally.medianMs = median(ms);
         return tally;
     }
+};
+
+// The local day of each answer in turn. Days change rarely from one answer
+// to the next, so each is worked out once: next() is true when an answer
+// falls on another day than the one before it, which day() then gives.
+class Days {
+public:
+    bool next(const HistoryAnswer &a)
+    {
+        const qint64 local = a.t + qint64(a.offset) * 1000;
+        if (local >= m_start && local < m_end)
+            return false;
+        m_day = a.day();
+        m_start = local - (local % 86400000 + 86400000) % 86400000;
+        m_end = m_start + 86400000;
+        return true;
+    }
+    QDate day() const { return m_day; }
+
+private:
+    QDate m_day;
+    qint64 m_start = 0, m_end = -1;
 };
 
 } // namespace
@@ -66,16 +94,11 @@ Summary summarize(const History &history, const Period &period)
     std::array<Counter, 81> facts;
     Summary s;
     const bool everything = !period.from.isValid() && !period.to.isValid();
-    // Days change rarely from one answer to the next: work out each once.
-    QDate day;
+    Days days;
     bool inPeriod = false;
-    qint64 dayStart = 0, dayEnd = -1;
     for (const HistoryAnswer &a : history.answers) {
-        const qint64 local = a.t + qint64(a.offset) * 1000;
-        if (local < dayStart || local >= dayEnd) {
-            day = a.day();
-            dayStart = local - (local % 86400000 + 86400000) % 86400000;
-            dayEnd = dayStart + 86400000;
+        if (days.next(a)) {
+            const QDate day = days.day();
             inPeriod = everything || period.contains(day);
             if (inPeriod) {
                 if (!s.firstDay.isValid() || day < s.firstDay)
@@ -90,15 +113,9 @@ Summary summarize(const History &history, const Period &period)
     Counter all;
     for (int dan = 1; dan <= 9; ++dan) {
         Counter row;
-        for (int kake = 1; kake <= 9; ++kake) {
-            const Counter &f = facts[std::size_t(factIndex(dan, kake))];
-            row.tally.answers += f.tally.answers;
-            row.tally.right += f.tally.right;
-            row.ms.insert(row.ms.end(), f.ms.begin(), f.ms.end());
-        }
-        all.tally.answers += row.tally.answers;
-        all.tally.right += row.tally.right;
-        all.ms.insert(all.ms.end(), row.ms.begin(), row.ms.end());
+        for (int kake = 1; kake <= 9; ++kake)
+            row.merge(facts[std::size_t(factIndex(dan, kake))]);
+        all.merge(row);
         s.rows[std::size_t(dan - 1)] = row.settle();
     }
     s.all = all.settle();
@@ -109,24 +126,18 @@ Summary summarize(const History &history, const Period &period)
 
 std::vector<DayTally> dayTallies(const History &history, const Period &period)
 {
-    std::map<QDate, Counter> days;
-    QDate day;
+    std::map<QDate, Counter> perDay;
+    Days days;
     Counter *counter = nullptr;
-    qint64 dayStart = 0, dayEnd = -1;
     for (const HistoryAnswer &a : history.answers) {
-        const qint64 local = a.t + qint64(a.offset) * 1000;
-        if (local < dayStart || local >= dayEnd) {
-            day = a.day();
-            dayStart = local - (local % 86400000 + 86400000) % 86400000;
-            dayEnd = dayStart + 86400000;
-            counter = period.contains(day) ? &days[day] : nullptr;
-        }
+        if (days.next(a))
+            counter = period.contains(days.day()) ? &perDay[days.day()] : nullptr;
         if (counter)
             counter->add(a);
     }
     std::vector<DayTally> out;
-    out.reserve(days.size());
-    for (auto &[d, c] : days)
+    out.reserve(perDay.size());
+    for (auto &[d, c] : perDay)
         out.push_back(DayTally{d, c.settle()});
     return out;
 }
