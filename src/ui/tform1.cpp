@@ -502,6 +502,16 @@ void TForm1::Timer1Timer()
 
 // ---- Wrong-answer redo ------------------------------------------------------
 
+// During a redo the order and the runs cannot be changed, and the row
+// chooser is put away.
+void TForm1::redoControls(bool redo)
+{
+    ui.SpeedButton15->setEnabled(!redo);
+    ui.SpeedButton12->setEnabled(!redo);
+    ui.SpeedButton13->setEnabled(!redo);
+    ui.GroupBox1->setVisible(!redo);
+}
+
 void TForm1::SpeedButton14Click()
 {
     const bool d = ui.SpeedButton14->isChecked();
@@ -516,10 +526,7 @@ void TForm1::SpeedButton14Click()
             return;
         }
     }
-    ui.SpeedButton15->setEnabled(!d);
-    ui.SpeedButton12->setEnabled(!d);
-    ui.SpeedButton13->setEnabled(!d);
-    ui.GroupBox1->setVisible(!d);
+    redoControls(d);
     if (d) {
         FirstDisp(*first);
         showNewLogLines();
@@ -528,10 +535,7 @@ void TForm1::SpeedButton14Click()
     if (redoGoesAgain(drill.state())
         && svc.dialogs->confirm(QStringLiteral("もういちど、『×なおし』をしよう！"))) {
         ui.SpeedButton14->setChecked(true);
-        ui.SpeedButton15->setEnabled(false);
-        ui.SpeedButton12->setEnabled(false);
-        ui.SpeedButton13->setEnabled(false);
-        ui.GroupBox1->setVisible(false);
+        redoControls(true);
         FirstDisp(redoAgain(drill));
         showNewLogLines();
         return;

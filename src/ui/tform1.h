@@ -77,6 +77,7 @@ private:
     void Hantei(QChar digit);
     void gridStep(int q);
     void Start_Test(SpeedButton *button);
+    void redoControls(bool redo);
     void wireEvents();
     bool keyEvent(QWidget *control, QKeyEvent *event);
     void focusStep(QWidget *sender);
