@@ -33,7 +33,6 @@ public:
     int lineCount() const { return static_cast<int>(m_byteStart.size()); }
     QString line(int i) const;
     QStringList lines() const;
-    bool isReadOnly() const { return true; }
 
     // The whole text is the lines joined by '\n'; offsets into it count
     // UTF-16 code units, as QString does.

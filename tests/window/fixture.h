@@ -120,15 +120,7 @@ struct Window {
     // The judgement mark on show, or nothing.
     QString mark() { return label(4)->isVisible() ? label(4)->text() : QString(); }
     // The record log as it reads on screen.
-    QStringList log()
-    {
-        QString text;
-        if (auto *view = qobject_cast<LogView *>(memo()))
-            text = view->toPlainText();
-        else if (auto *edit = qobject_cast<QPlainTextEdit *>(memo()))
-            text = edit->toPlainText();
-        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-    }
+    QStringList log() { return w<LogView>(QStringLiteral("Memo1"))->lines(); }
 
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Type on whatever has the focus now, as the child does.
