@@ -62,10 +62,7 @@ keys "$MAIN" space         # 2x8
 type_text "$MAIN" "16"
 
 step "close with はい"
-close_main
-wait_window '^確認$' "$PROGRAM_PID"
-keys "$WID" Return
-wait_exit "$PROGRAM_PID"
+close_with_yes
 
 expect_reclog "$dir/RecLog.txt" \
   "@ [スタート]" \

@@ -117,10 +117,7 @@ step "back in free practice at 1x1"
 wait_question "1 1"
 
 step "close with はい"
-close_main
-wait_window '^確認$' "$PROGRAM_PID"
-keys "$WID" Return
-wait_exit "$PROGRAM_PID"
+close_with_yes
 expected+=("@ [エンド]")
 expect_reclog "$dir/RecLog.txt" "${expected[@]}"
 

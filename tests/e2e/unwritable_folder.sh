@@ -21,9 +21,7 @@ start_main "$dir"
 type_text "$MAIN" "1"
 
 step "close with はい: the log cannot be written"
-close_main
-wait_window '^確認$' "$PROGRAM_PID"
-keys "$WID" Return
+confirm_close
 wait_window "$APP_TITLE" "$PROGRAM_PID"
 err=$WID
 expect_box_text "$err" "ファイル $dir/RecLog.txt を作成できません."
@@ -37,11 +35,7 @@ step "make the folder writable and close again with はい"
 eval "$UNLOCK"
 write_fails "$dir" && fail "the folder is still unwritable"
 rm -f "$dir/.probe"
-close_main
-wait_window '^確認$' "$PROGRAM_PID"
-keys "$WID" Return
-wait_exit "$PROGRAM_PID"
-((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+close_with_yes
 
 expect_reclog "$dir/RecLog.txt" \
   "@ [スタート]" \
@@ -63,11 +57,7 @@ write_fails "$dir" || fail "the folder is writable"
 type_text "$MAIN" "+2"
 
 step "close with はい: the log is written over the earlier one"
-close_main
-wait_window '^確認$' "$PROGRAM_PID"
-keys "$WID" Return
-wait_exit "$PROGRAM_PID"
-((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
+close_with_yes
 expect_reclog "$dir/RecLog.txt" \
   "@ [スタート]" \
   "1 : 1 * 2 = 2 -> ○" \
