@@ -83,6 +83,9 @@ void TForm1::wireEvents()
     ui.StringGrid1->setCellText(
         [this](int col, int row) { return QString::fromUtf8(MarkStr[drill.state().kukuMTX[row][col]]); });
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // The pictures are drawn again when the window comes to a screen of
+    // another pixel ratio.
+    ImageList1.keepSharp(this);
 
     // The mouse cursor turns into a hand over the keys and row buttons.
     setMouseTracking(true);
@@ -257,9 +260,8 @@ void TForm1::dsp_kotae(int q)
 
 QPixmap TForm1::cellPicture(const QString &iconFile, int index)
 {
-    // Drawn at the screen's pixel ratio, and again when the window moves to
-    // a screen of another.
-    ImageList1.keepSharp(this);
+    // Drawn at the screen's pixel ratio (and again on a screen of another:
+    // see wireEvents).
     const qreal dpr = devicePixelRatio();
     if (drill.state().IconFiles) {
         const QPixmap fromFile = ImageList1.iconFile(QStringLiteral("icn/") + iconFile, dpr);
