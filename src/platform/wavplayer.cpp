@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -147,6 +148,13 @@ std::vector<WavPlayer *> *players = new std::vector<WavPlayer *>;
 // destroys Qt Multimedia's objects while the audio thread may still be using
 // them; this ends the audio thread first. It is registered once the audio
 // thread has made those objects, so that it runs before they are destroyed.
+//
+// A player still there at exit means the program did not come to its own
+// end (that destroys the player first). Then PulseAudio's own thread, which
+// Qt Multimedia keeps, may still be dispatching too, and tearing its context
+// down under it aborts the program now and then; so the program ends here,
+// as a failure, without that teardown. That loses nothing a confirmed close
+// would not: the answer history keeps each answer as it is given.
 void shutDownAll()
 {
     std::vector<WavPlayer *> all;
@@ -156,6 +164,10 @@ void shutDownAll()
     }
     for (WavPlayer *p : all)
         p->shutDown();
+    if (!all.empty()) {
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
 }
 
 std::once_flag exitHookOnce;
