@@ -2,7 +2,7 @@
 // sound player that does nothing, so only the window's own work is measured.
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/systemclock.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 

@@ -49,8 +49,15 @@ if [[ ${1:-} == --with-tests ]]; then
   fi
 fi
 
-if [[ ! -f build/build.ninja ]]; then
-  if ! out=$(cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1); then
+# The tests' build makes every compiler warning an error (a build made for
+# the tests stays so, so that running the program after them rebuilds nothing).
+configure=()
+[[ -f build/build.ninja ]] || configure=(-DKUKU_WERROR=OFF)
+if [[ ${1:-} == --with-tests ]] && ! grep -qsx "KUKU_WERROR:BOOL=ON" build/CMakeCache.txt; then
+  configure=(-DKUKU_WERROR=ON)
+fi
+if ((${#configure[@]})); then
+  if ! out=$(cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" 2>&1); then
     echo "$out"
     exit 1
   fi

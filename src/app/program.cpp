@@ -2,7 +2,7 @@
 
 #include "app/journalevents.h"
 #include "journal/journal.h"
-#include "platform/clock.h"
+#include "platform/systemclock.h"
 #include "platform/dialogs.h"
 #include "platform/singleinstance.h"
 #include "platform/wavplayer.h"
