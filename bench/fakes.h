@@ -8,7 +8,7 @@
 
 class NoPauseClock : public SystemClock {
 public:
-    void sleep(int) override {}
+    void after(int, QObject *, std::function<void()> then) override { then(); }
 };
 
 class SilentSound : public SoundPlayer {

@@ -61,9 +61,15 @@ int runProgram(QApplication &app)
     WavPlayer sound;
     MessageBoxDialogs dialogs;
     // Every answer goes to the history as it is given; a history that cannot
-    // be written is said once, and the drill goes on without it.
+    // be written is said once, when no answer is being typed, and the drill
+    // goes on without it.
     Journal journal;
-    journal.setErrorHandler([&dialogs](const QString &text) { dialogs.error(text); });
+    journal.setErrorHandler([&dialogs, &form1](const QString &text) {
+        if (form1)
+            form1->reportError(text);
+        else
+            dialogs.error(text);
+    });
     journal.open(Journal::defaultPath());
     JournalEvents history(journal);
     Services services;

@@ -1,8 +1,11 @@
 // The clock the drill reads, behind one seam so that tests can move time by
-// hand and skip the 1200 ms pause of auto mode.
+// hand and end the 1200 ms pause of auto mode when they choose.
 #pragma once
 
 #include <QDateTime>
+#include <functional>
+
+class QObject;
 
 class Clock {
 public:
@@ -12,6 +15,9 @@ public:
     // Milliseconds on a clock that never goes back, for how long a question
     // was on show; only differences of two readings mean anything.
     virtual qint64 steadyMs() = 0;
-    // Block the calling (user-interface) thread for ms milliseconds.
-    virtual void sleep(int ms) = 0;
+    // Calls `then` from the event loop once ms milliseconds have passed,
+    // unless `context` is gone by then. Returns at once: the window goes on
+    // painting (the mark of auto mode's pause must reach the screen) while
+    // the child's input waits.
+    virtual void after(int ms, QObject *context, std::function<void()> then) = 0;
 };

@@ -14,6 +14,7 @@ int Drill::start()
     m_events->sessionStarted(st.StartTime);
     init_NowTry(omNormal);
     const int q = FirstDisp(1, Modes());
+    m_timeKnown = false;
     addStampedLine(startLine);
     return q;
 }
@@ -53,9 +54,38 @@ void Drill::init_NowTry(int mode)
     ::init_NowTry(st, mode);
 }
 
+void Drill::restartTime()
+{
+    m_counted = 0;
+    m_since = m_attending ? m_clock.steadyMs() : -1;
+}
+
 void Drill::questionShown()
 {
-    m_shownAt = m_clock.steadyMs();
+    m_timeKnown = true;
+    restartTime();
+}
+
+void Drill::setAttending(bool attending)
+{
+    if (attending == m_attending)
+        return;
+    m_attending = attending;
+    const qint64 now = m_clock.steadyMs();
+    if (!attending && m_since >= 0) {
+        m_counted += qMax<qint64>(0, now - m_since);
+        m_since = -1;
+    } else if (attending) {
+        m_since = now;
+    }
+}
+
+void Drill::childActed()
+{
+    if (m_timeKnown)
+        return;
+    m_timeKnown = true;
+    restartTime();
 }
 
 int Drill::FirstDisp(int p, const Modes &m)
@@ -108,16 +138,17 @@ void Drill::Set_kukuMTX(int q, int result, const Modes &m)
 
 void Drill::answered(int q, const QString &typed, Outcome outcome, const Modes &m)
 {
-    const qint64 steady = m_clock.steadyMs();
     Answer a;
     a.at = m_clock.now();
     a.q = q;
     a.typed = typed;
     a.outcome = outcome;
-    a.msOnScreen = qMax<qint64>(0, steady - m_shownAt);
+    a.msOnScreen = -1;
+    if (m_timeKnown)
+        a.msOnScreen = m_counted + (m_since >= 0 ? qMax<qint64>(0, m_clock.steadyMs() - m_since) : 0);
     a.modes = m;
     // The next try at the same question is timed from here.
-    m_shownAt = steady;
+    restartTime();
     m_events->answered(a);
 }
 
@@ -138,6 +169,7 @@ Judgement Drill::Hantei(QChar digit, const Modes &m)
     answered(j.q, st.InKotae, j.right ? Outcome::Right : Outcome::Wrong, m);
     st.InKotae.clear();
     j.allAnswered = chk_AllAns(st);
+    j.advances = st.AutoMode;
     return j;
 }
 
@@ -161,5 +193,5 @@ int Drill::showAnswer(const Modes &m)
 void Drill::retype()
 {
     st.InKotae.clear();
-    questionShown();
+    restartTime();
 }

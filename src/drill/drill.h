@@ -16,6 +16,7 @@ struct Judgement {
     bool complete = false; // the answer was long enough and has been judged
     bool right = false;
     bool allAnswered = false; // every fact has a status and some is imperfect ("×なおし" may start)
+    bool advances = false;    // auto mode: the drill moves on by itself after the pause (advance())
 };
 
 class Drill {
@@ -59,6 +60,14 @@ public:
     // "やりなおし": the typed digits are dropped.
     void retype();
 
+    // How long a question was before the child counts only while the child
+    // can see it and act: the window is active and no box is open.
+    void setAttending(bool attending);
+    // The child did something. The question shown at start-up has been on
+    // the screen since before the child sat down: its time is unknown until
+    // the child's first action, and counts from there.
+    void childActed();
+
     // The status of question q after an outcome (stOK, stHint or stNG).
     void Set_kukuMTX(int q, int result, const Modes &m);
 
@@ -71,11 +80,17 @@ private:
     QString make_recs(const Modes &m);
     void answered(int q, const QString &typed, Outcome outcome, const Modes &m);
     void questionShown();
+    void restartTime();
 
     DrillState st;
     RecordLog m_log;
     Clock &m_clock;
     DrillEvents m_noEvents;
     DrillEvents *m_events;
-    qint64 m_shownAt = 0; // steady time since which the current answer has been awaited
+    // The time the current answer has been awaited: m_counted, plus the time
+    // since m_since while counting (m_since < 0 while not).
+    qint64 m_counted = 0;
+    qint64 m_since = -1;
+    bool m_attending = true;
+    bool m_timeKnown = true;
 };

@@ -24,7 +24,10 @@ struct Answer {
     int q = 0;         // the question, 1..81
     QString typed;     // the digits typed (may be empty for a shown answer)
     Outcome outcome = Outcome::Right;
-    qint64 msOnScreen = 0; // since the question was shown, judged or retyped
+    // Since the question was shown, judged or retyped, counted only while the
+    // window was active with no box open; -1 when unknown (the question shown
+    // at start-up, answered as the child's first action).
+    qint64 msOnScreen = 0;
     Modes modes;
 };
 

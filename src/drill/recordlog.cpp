@@ -4,10 +4,14 @@ void RecordLog::add(const QString &line)
 {
     m_start.push_back(static_cast<int>(m_text.size()));
     m_text += line.toUtf8();
+    if (m_watcher)
+        m_watcher(size() - 1);
 }
 
 void RecordLog::clear()
 {
+    if (m_watcher)
+        m_watcher(-1); // while the lines can still be read
     m_text.clear();
     m_start.clear();
 }
@@ -19,16 +23,11 @@ QString RecordLog::line(int i) const
     return QString::fromUtf8(m_text.constData() + from, to - from);
 }
 
-QStringList RecordLog::linesFrom(int first) const
-{
-    QStringList out;
-    out.reserve(qMax(0, size() - first));
-    for (int i = qMax(0, first); i < size(); ++i)
-        out << line(i);
-    return out;
-}
-
 QStringList RecordLog::lines() const
 {
-    return linesFrom(0);
+    QStringList out;
+    out.reserve(size());
+    for (int i = 0; i < size(); ++i)
+        out << line(i);
+    return out;
 }

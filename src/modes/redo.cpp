@@ -2,6 +2,7 @@
 
 #include "drill/order.h"
 #include "drill/texts.h"
+#include "modes/runs.h"
 
 bool Chk_RtyMTX(DrillState &st, bool fold)
 {
@@ -46,7 +47,9 @@ QString practiceSheetCaption(int n)
     return QStringLiteral("Rimpo: まちがいなおし　： [ %1 ]こありました。").arg(n);
 }
 
-std::optional<int> beginRedo(Drill &drill)
+// Starts a redo over the facts above stOK: the redo line, position 1 of the
+// redo list; empty when no fact qualifies.
+static std::optional<int> beginRedo(Drill &drill)
 {
     drill.init_NowTry(omRedo);
     const Modes redo{true, RunKind::None};
@@ -57,26 +60,29 @@ std::optional<int> beginRedo(Drill &drill)
     return drill.FirstDisp(1, redo);
 }
 
-bool redoGoesAgain(const DrillState &st)
+RedoStep toggleRedo(Drill &drill, bool down, const RedoPrompts &prompts)
 {
-    for (int q = 1; q <= 81; ++q)
-        if (st.status(q) > stRtyOK)
-            return true;
-    return false;
-}
-
-int redoAgain(Drill &drill)
-{
+    RedoStep step;
+    if (down) {
+        step.shown = beginRedo(drill);
+        step.redo = step.toggleEnabled = step.shown.has_value();
+        return step;
+    }
+    DrillState &st = drill.state();
     drill.events().redoEnded(drill.clock().now());
-    Chk_RtyMTX(drill.state(), true);
-    return *beginRedo(drill);
-}
-
-PracticeSheet endRedo(Drill &drill)
-{
-    drill.events().redoEnded(drill.clock().now());
+    if (!Chk_RtyMTX(st, false) && prompts.goAgain()) {
+        // Once more: never empty, since something went wrong again.
+        (void)Chk_RtyMTX(st, true); // folds; whether anything went wrong is known already
+        step.shown = beginRedo(drill);
+        step.redo = step.toggleEnabled = true;
+        return step;
+    }
     PracticeSheet sheet;
-    sheet.count = Get_WrgQMTX(drill.state(), sheet.text);
+    sheet.count = Get_WrgQMTX(st, sheet.text);
     sheet.caption = practiceSheetCaption(sheet.count);
-    return sheet;
+    if (sheet.count > 0)
+        prompts.showSheet(sheet);
+    step.runEnded = true;
+    step.shown = endRun(drill);
+    return step;
 }

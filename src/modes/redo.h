@@ -5,6 +5,7 @@
 
 #include "drill/drill.h"
 
+#include <functional>
 #include <optional>
 
 // True when no fact is at stRtyFixed or stRtyNG (judged before folding). With
@@ -18,27 +19,35 @@ int Get_WrgQMTX(const DrillState &st, QString &sheet);
 // Caption of the practice sheet for n weak facts.
 QString practiceSheetCaption(int n);
 
-// Starts a redo over the facts above stOK, in question order: the redo line,
-// position 1 of the redo list. With no such fact (a run cleared every status
-// since) nothing starts or is logged, and the result is empty. Otherwise it is
-// the question on show.
-std::optional<int> beginRedo(Drill &drill);
-
-// At the end of a redo: did some fact go wrong again, so the child is asked to
-// go once more?
-bool redoGoesAgain(const DrillState &st);
-
-// The child goes once more: the redo statuses fold back, and a new redo starts
-// over what is still weak (never empty, since something went wrong again).
-// Returns the question on show.
-int redoAgain(Drill &drill);
-
 struct PracticeSheet {
     int count = 0;
     QString text;
     QString caption;
 };
 
-// The redo is over: what is still weak, for the practice sheet. The caller
-// ends the run next (endRun).
-PracticeSheet endRedo(Drill &drill);
+// What the window asks and shows in the middle of ending a redo.
+struct RedoPrompts {
+    // "もういちど、『×なおし』をしよう！" in the confirmation box: true for Yes.
+    std::function<bool()> goAgain;
+    // The practice sheet, shown until the child closes it.
+    std::function<void(const PracticeSheet &)> showSheet;
+};
+
+// What the window shows after the "×なおし" toggle was pressed or released.
+struct RedoStep {
+    bool redo = false;          // a redo is on: the toggle is down
+    bool toggleEnabled = false; // the toggle can be clicked
+    bool runEnded = false;      // the run (if one was going on) has ended: its toggles come up
+    std::optional<int> shown;   // the question now on show; none when nothing new is shown
+};
+
+// The "×なおし" toggle is now down (a redo starts) or up (it ends).
+//
+// Down: a redo goes through the facts above stOK, in question order. With no
+// such fact (a run cleared every status since the toggle was enabled) nothing
+// starts: the toggle comes up and waits for answers.
+// Up: when some fact went wrong again, the child is asked to go once more; on
+// Yes the redo statuses fold back and a new redo starts over what is still
+// weak. Otherwise the practice sheet lists what is still weak (when
+// anything is), and the run ends, also when none was going on.
+RedoStep toggleRedo(Drill &drill, bool down, const RedoPrompts &prompts);

@@ -24,3 +24,8 @@ int endRun(Drill &drill)
     drill.init_NowTry(drill.state().RevMode ? omReverse : omNormal);
     return drill.FirstDisp(1, Modes());
 }
+
+int toggleRun(Drill &drill, bool down, RunKind kind)
+{
+    return down ? beginRun(drill, kind) : endRun(drill);
+}

@@ -12,3 +12,7 @@ int beginRun(Drill &drill, RunKind kind);
 // run-end line, the normal or reverse order again at position 1. Returns the
 // question on show.
 int endRun(Drill &drill);
+
+// A run toggle ("テスト" or "ランダム") is now down (the run begins) or up
+// (it ends). Returns the question on show.
+int toggleRun(Drill &drill, bool down, RunKind kind);

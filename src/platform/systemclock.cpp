@@ -1,6 +1,6 @@
 #include "platform/systemclock.h"
 
-#include <QThread>
+#include <QTimer>
 
 SystemClock::SystemClock()
 {
@@ -17,7 +17,7 @@ qint64 SystemClock::steadyMs()
     return m_steady.elapsed();
 }
 
-void SystemClock::sleep(int ms)
+void SystemClock::after(int ms, QObject *context, std::function<void()> then)
 {
-    QThread::msleep(static_cast<unsigned long>(ms));
+    QTimer::singleShot(ms, Qt::PreciseTimer, context, std::move(then));
 }

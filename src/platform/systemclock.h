@@ -1,4 +1,4 @@
-// The real clock: the system's local time, a steady timer, and a real pause.
+// The real clock: the system's local time, a steady timer, and real timers.
 #pragma once
 
 #include "drill/clock.h"
@@ -10,7 +10,7 @@ public:
     SystemClock();
     QDateTime now() override;
     qint64 steadyMs() override;
-    void sleep(int ms) override;
+    void after(int ms, QObject *context, std::function<void()> then) override;
 
 private:
     QElapsedTimer m_steady;

@@ -1,5 +1,7 @@
 #include "ui/logview.h"
 
+#include "drill/recordlog.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -35,11 +37,27 @@ LogView::LogView(QWidget *parent) : QAbstractScrollArea(parent)
 
 // ---- The text ---------------------------------------------------------------
 
+void LogView::setLog(const RecordLog *log)
+{
+    if (m_log)
+        m_log->setWatcher(nullptr);
+    cleared();
+    m_log = log;
+    if (!m_log)
+        return;
+    while (lineCount() < m_log->size())
+        lineAdded();
+    m_log->setWatcher([this](int line) {
+        if (line < 0)
+            cleared();
+        else
+            lineAdded();
+    });
+}
+
 QString LogView::line(int i) const
 {
-    const int from = m_byteStart[i];
-    const int to = i + 1 < lineCount() ? m_byteStart[i + 1] - 1 : m_text.size();
-    return QString::fromUtf8(m_text.constData() + from, to - from);
+    return m_log->line(i);
 }
 
 QStringList LogView::lines() const
@@ -68,9 +86,8 @@ QString LogView::text(int from, int to) const
     to = qBound(0, to, m_chars);
     if (from >= to)
         return QString();
-    if (from == 0 && to == m_chars)
-        return QString::fromUtf8(m_text); // the lines are kept joined by '\n'
     QString part;
+    part.reserve(to - from);
     const int last = lineOfOffset(to);
     for (int i = lineOfOffset(from); i <= last; ++i) {
         const int start = m_charStart[i];
@@ -84,16 +101,15 @@ QString LogView::text(int from, int to) const
     return part;
 }
 
-void LogView::appendPlainText(const QString &text)
+// The log's next line has been added.
+void LogView::lineAdded()
 {
+    const QString text = line(lineCount());
     const int at = m_chars; // where the new text goes: its '\n', then the line
-    if (!m_byteStart.empty()) {
-        m_text += '\n';
+    const bool first = m_charStart.empty();
+    if (!first)
         ++m_chars;
-    }
-    m_byteStart.push_back(m_text.size());
     m_charStart.push_back(m_chars);
-    m_text += text.toUtf8();
     m_chars += text.size();
     QTextLayout layout;
     layOut(layout, lineCount() - 1);
@@ -103,16 +119,14 @@ void LogView::appendPlainText(const QString &text)
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent inserted(this, at, at > 0 ? QLatin1Char('\n') + text : text);
+        QAccessibleTextInsertEvent inserted(this, at, first ? text : QLatin1Char('\n') + text);
         QAccessible::updateAccessibility(&inserted);
     }
 }
 
-void LogView::clear()
+void LogView::cleared()
 {
     const QString before = QAccessible::isActive() ? toPlainText() : QString();
-    m_text.clear();
-    m_byteStart.clear();
     m_charStart.clear();
     m_rowsEnd.clear();
     m_chars = 0;

@@ -1,13 +1,14 @@
-// The record log on screen: read-only lines that are only ever added, newest
-// at the bottom and always brought into view; long lines wrap at the box's
-// width. The child can select with the mouse and copy (Ctrl+C, or the context
-// menu), but nothing typed goes in; a screen reader reads it as text.
+// The record log on screen: it shows the drill's RecordLog itself, whose lines
+// are only ever added, newest at the bottom and always brought into view; long
+// lines wrap at the box's width. The child can select with the mouse and copy
+// (Ctrl+C, or the context menu), but nothing typed goes in; a screen reader
+// reads it as text.
 //
-// A day of answers is thousands of lines, so the text is kept compactly
-// (UTF-8, with where each line starts) and each line's count of screen rows
-// cached at the box's width; only the lines in view are laid out, to paint
-// them or to find a character. Every screen row is one line spacing high, and
-// the scroll bar counts rows.
+// A day of answers is thousands of lines: the view keeps no copy of the text,
+// only where each line starts and each line's count of screen rows at the
+// box's width; only the lines in view are laid out, to paint them or to find a
+// character. Every screen row is one line spacing high, and the scroll bar
+// counts rows.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -19,18 +20,19 @@
 #include <vector>
 
 class QTextLayout;
+class RecordLog;
 
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit LogView(QWidget *parent = nullptr);
 
-    // Adds a line at the end and scrolls to it, even when the child had
-    // scrolled back to read older lines.
-    void appendPlainText(const QString &line);
-    void clear();
+    // Shows `log` from now on, and each line added to it: the view scrolls to
+    // a new line, even when the child had scrolled back to read older ones.
+    // The log must outlive the view's use of it.
+    void setLog(const RecordLog *log);
 
-    int lineCount() const { return static_cast<int>(m_byteStart.size()); }
+    int lineCount() const { return static_cast<int>(m_charStart.size()); }
     QString line(int i) const;
     QStringList lines() const;
 
@@ -89,9 +91,10 @@ private:
     void updateScrollBar();
     int hit(const QPoint &point, bool onCharacter) const;
     void dragTo(const QPoint &point);
+    void lineAdded();
+    void cleared();
 
-    QByteArray m_text;             // the whole text, UTF-8, lines joined by '\n'
-    std::vector<int> m_byteStart;  // where each line starts in m_text
+    const RecordLog *m_log = nullptr;
     std::vector<int> m_charStart;  // where each line starts in the whole text
     std::vector<int> m_rowsEnd;    // screen rows up to and including each line
     int m_chars = 0;               // UTF-16 length of the whole text

@@ -29,7 +29,7 @@ const char *const Form1Caption = "九九の基礎：RIMPO V0.4b (Qt)";
 TForm1::TForm1(const Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      svc(services), drill(*services.clock, services.events)
+      svc(services), drill(*services.clock, services.events), gate(this)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -52,13 +52,13 @@ TForm1::~TForm1() = default;
 
 void TForm1::wireEvents()
 {
-    connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(ui.Button2); });
-    connect(ui.Button3, &QPushButton::clicked, this, [this] { Button3Click(ui.Button3); });
-    connect(ui.Button14, &QPushButton::clicked, this, [this] { Button14Click(ui.Button14); });
+    const std::pair<KeyButton *, Action> commands[] = {
+        {ui.Button1, Action::Next}, {ui.Button3, Action::Back}, {ui.Button2, Action::Show}, {ui.Button14, Action::Retype}};
+    for (const auto &[button, action] : commands)
+        connect(button, &QPushButton::clicked, this, [this, button, action] { perform(action, 0, button); });
     for (int n = 0; n <= 9; ++n) {
         KeyButton *key = ui.digitKey(n);
-        connect(key, &QPushButton::clicked, this, [this, key] { Button4Click(key); });
+        connect(key, &QPushButton::clicked, this, [this, key, n] { perform(Action::Digit, n, key); });
     }
     // Keys typed on the keypad's buttons or in the record log reach FormKeyPress.
     for (QWidget *w : {ui.Button1, ui.Button2, ui.Button3, ui.Button4, ui.Button5, ui.Button6, ui.Button7,
@@ -83,6 +83,7 @@ void TForm1::wireEvents()
     ui.StringGrid1->setCellText(
         [this](int col, int row) { return QString::fromUtf8(MarkStr[drill.state().kukuMTX[row][col]]); });
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(&gate, &InputGate::acted, this, [this] { drill.childActed(); });
     // The pictures are drawn again when the window comes to a screen of
     // another pixel ratio.
     ImageList1.keepSharp(this);
@@ -102,7 +103,8 @@ void TForm1::wireEvents()
 void TForm1::FormCreate()
 {
     Timer1.setInterval(250);
-    ui.Memo1->clear();
+    // Memo1 shows the record log itself; starting the drill clears it.
+    ui.Memo1->setLog(&drill.log());
     const int first = drill.start();
     ui.Panel7->setText(dateTimeText(drill.state().StartTime));
     setWindowTitle(QString::fromUtf8(Form1Caption));
@@ -122,7 +124,6 @@ void TForm1::FormCreate()
         ui.StringGrid1->setCell(0, r, QStringLiteral(" %1 の段").arg(QString::fromUtf8(fullWidthDigits[r])));
     for (int c = 1; c <= 9; ++c)
         ui.StringGrid1->setCell(c, 0, QStringLiteral("   x %1").arg(c));
-    showNewLogLines();
     // The first control that takes the focus, "つぎ", has it when the window shows.
     ui.Button1->setFocus();
 }
@@ -174,8 +175,6 @@ bool TForm1::keyEvent(QWidget *control, QKeyEvent *e)
     // Tab moves the focus on, as in any window; it is no character for the drill.
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
         return false;
-    if (!repeats.accept(e->isAutoRepeat(), static_cast<qint64>(e->timestamp()), svc.clock->steadyMs()))
-        return true;
     // The control's own handling of the key first (Enter and Space press a
     // key button), then the character it typed.
     static_cast<QObject *>(control)->event(e);
@@ -183,8 +182,6 @@ bool TForm1::keyEvent(QWidget *control, QKeyEvent *e)
     const bool typesCharacter = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (typesCharacter && !e->text().isEmpty())
         FormKeyPress(control, e->text());
-    repeats.handled(svc.clock->steadyMs());
-    reportErrors();
     return true;
 }
 
@@ -216,10 +213,9 @@ void TForm1::Button1Click()
     FirstDisp(drill.next(modes()));
 }
 
-void TForm1::Button3Click(QWidget *sender)
+void TForm1::Button3Click()
 {
     FirstDisp(drill.back(modes()));
-    focusStep(sender);
 }
 
 void TForm1::SpeedButton1Click(SpeedButton *sender)
@@ -332,18 +328,72 @@ void TForm1::playSound(const QString &fileName)
     }
 }
 
-void TForm1::reportErrors()
+void TForm1::reportError(const QString &text)
 {
-    const QStringList met = std::exchange(errors, {});
-    for (const QString &e : met)
-        svc.dialogs->error(e);
+    errors << text;
+    // Not in the middle of whatever is being handled now.
+    QTimer::singleShot(0, this, [this] { showErrorsWhenSafe(); });
 }
 
-void TForm1::showNewLogLines()
+void TForm1::showErrorsWhenSafe()
 {
-    const RecordLog &log = drill.log();
-    for (; logShown < log.size(); ++logShown)
-        ui.Memo1->appendPlainText(log.line(logShown));
+    // Not during the pause, nor between the digits of an answer: the next
+    // question, or the next tick of the clock once the child stops typing.
+    while (!errors.isEmpty() && !gate.holding() && drill.state().InKotae.isEmpty() && boxesOpen == 0) {
+        const QString text = errors.takeFirst();
+        gate.beginErrorBox();
+        inBox([&] { svc.dialogs->error(text); });
+        gate.endErrorBox();
+    }
+}
+
+void TForm1::inBox(const std::function<void()> &show)
+{
+    ++boxesOpen;
+    updateAttending();
+    show();
+    --boxesOpen;
+    updateAttending();
+}
+
+bool TForm1::confirm(const QString &text)
+{
+    bool yes = false;
+    inBox([&] { yes = svc.dialogs->confirm(text); });
+    return yes;
+}
+
+void TForm1::updateAttending()
+{
+    drill.setAttending(isActiveWindow() && boxesOpen == 0);
+}
+
+void TForm1::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange)
+        updateAttending();
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    updateAttending();
+}
+
+void TForm1::pause(std::function<void()> then)
+{
+    gate.hold();
+    svc.clock->after(1200, this, [this, then = std::move(then)] {
+        then();
+        // A close asked during the pause comes before the clicks and keys
+        // that waited: the child may have been pounding the keypad.
+        gate.release([this] {
+            if (std::exchange(closeWaiting, false) && close())
+                gate.drop();
+        });
+        showErrorsWhenSafe();
+    });
 }
 
 void TForm1::gridStep(int q)
@@ -352,6 +402,33 @@ void TForm1::gridStep(int q)
         ui.StringGrid1->setFocus();
         ui.StringGrid1->selectCell(kakeOf(q), danOf(q));
     }
+}
+
+// ---- Actions ----------------------------------------------------------------
+
+void TForm1::perform(Action action, int digit, QWidget *sender)
+{
+    switch (action) {
+    case Action::Next:
+        Button1Click();
+        break;
+    case Action::Back:
+        Button3Click();
+        break;
+    case Action::Show:
+        Button2Click();
+        break;
+    case Action::Retype:
+        Button14Click();
+        break;
+    case Action::Digit:
+        Button4Click(digit);
+        break;
+    case Action::None:
+        break;
+    }
+    focusStep(sender);
+    showErrorsWhenSafe();
 }
 
 void TForm1::Hantei(QChar digit)
@@ -368,33 +445,24 @@ void TForm1::Hantei(QChar digit)
     if (j.right)
         ui.Panel2->setText(QString::fromUtf8(Kuku99[j.q].yomi3));
     gridStep(j.q);
-    showNewLogLines();
     ui.SpeedButton14->setEnabled(j.allAnswered);
-    if (drill.state().AutoMode) {
-        // Paint the mark and the reading before the pause; the child's own
-        // input waits until the next question is on show.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        svc.clock->sleep(1200);
-        FirstDisp(drill.advance(j.right, m));
-    }
+    if (j.advances)
+        pause([this, right = j.right, m] { FirstDisp(drill.advance(right, m)); });
 }
 
-void TForm1::Button2Click(QWidget *sender)
+void TForm1::Button2Click()
 {
     const int q = drill.showAnswer(modes());
     dsp_kotae(q);
     gridStep(q);
-    showNewLogLines();
-    focusStep(sender);
 }
 
-void TForm1::Button14Click(QWidget *sender)
+void TForm1::Button14Click()
 {
     ui.Label4->hide();
     drill.retype();
     ui.Panel2->setText(QString());
     ui.Panel5->setText(QString());
-    focusStep(sender);
 }
 
 void TForm1::SpeedButton10Click()
@@ -407,43 +475,51 @@ void TForm1::SpeedButton10Click()
 
 // ---- Keypad and keyboard ----------------------------------------------------
 
-void TForm1::Button4Click(QWidget *sender)
+// A digit, from its key on the keypad or the keyboard: the mark of the last
+// judgement goes, and the digit is judged.
+void TForm1::Button4Click(int digit)
 {
     ui.Label4->hide();
-    static const QString digits = QStringLiteral("０１２３４５６７８９");
-    const QString caption = static_cast<QPushButton *>(sender)->text();
-    const int digit = caption.isEmpty() ? -1 : digits.indexOf(caption.at(0));
-    if (digit >= 0)
-        Hantei(QLatin1Char(char('0' + digit)));
-    focusStep(sender);
-    reportErrors();
+    Hantei(QLatin1Char(char('0' + digit)));
 }
 
-void TForm1::FormKeyPress(QWidget *sender, const QString &key)
+void TForm1::FormKeyPress(QWidget *, const QString &key)
 {
+    static const struct {
+        char key;
+        Action action;
+    } keys[] = {{'-', Action::Back}, {'*', Action::Show}, {'/', Action::Retype}, {'+', Action::Next}};
     // A key arrives as one character; a longer text (an input method's) matches nothing.
-    const int place = key.size() == 1 ? QStringLiteral("-*/0123456789+").indexOf(key.at(0)) : -1;
-    QWidget *own = nullptr; // the button that belongs to the key
-    if (place == 0) {
-        Button3Click(sender);
-        own = ui.Button3;
-    } else if (place == 1) {
-        Button2Click(sender);
-        own = ui.Button2;
-    } else if (place == 2) {
-        Button14Click(sender);
-        own = ui.Button14;
-    } else if (place >= 3 && place <= 12) {
-        ui.Label4->hide();
-        Hantei(key.at(0));
-        own = ui.digitKey(place - 3);
-    } else if (place == 13) {
-        Button1Click();
+    const QChar c = key.size() == 1 ? key.at(0) : QChar();
+    Action action = Action::None;
+    int digit = 0;
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        action = Action::Digit;
+        digit = c.unicode() - '0';
     }
-    if (ui.Button1->isEnabled())
-        ui.Button1->setFocus();
-    else if (own)
-        own->setFocus();
+    for (const auto &k : keys)
+        if (c == QLatin1Char(k.key))
+            action = k.action;
+    // The focus goes to つぎ, or in auto mode to the button that belongs to the key.
+    perform(action, digit, ownButton(action, digit));
+}
+
+KeyButton *TForm1::ownButton(Action action, int digit) const
+{
+    switch (action) {
+    case Action::Back:
+        return ui.Button3;
+    case Action::Show:
+        return ui.Button2;
+    case Action::Retype:
+        return ui.Button14;
+    case Action::Digit:
+        return ui.digitKey(digit);
+    case Action::Next:
+    case Action::None:
+        break;
+    }
+    return nullptr;
 }
 
 // ---- Score grid -------------------------------------------------------------
@@ -476,11 +552,14 @@ void TForm1::SpeedButton12Click(SpeedButton *sender)
 void TForm1::Start_Test(SpeedButton *button)
 {
     const bool d = button->isChecked();
-    if (d)
-        FirstDisp(beginRun(drill, button == ui.SpeedButton13 ? RunKind::Random : RunKind::Test));
-    else
-        FirstDisp(endRun(drill));
-    showNewLogLines();
+    FirstDisp(toggleRun(drill, d, button == ui.SpeedButton13 ? RunKind::Random : RunKind::Test));
+    showRun(d);
+}
+
+// The clocks, the score grid or the figures, and the toggles of a run going
+// on or not.
+void TForm1::showRun(bool d)
+{
     ui.Label8->setEnabled(d);
     ui.Label9->setEnabled(d);
     ui.Panel9->setVisible(!d);
@@ -493,6 +572,7 @@ void TForm1::Start_Test(SpeedButton *button)
 
 void TForm1::Timer1Timer()
 {
+    showErrorsWhenSafe();
     const QDateTime now = svc.clock->now();
     ui.Panel7->setText(dateTimeText(now));
     ui.Label6->setText(elapsedText(drill.state().StartTime.msecsTo(now)));
@@ -516,43 +596,38 @@ void TForm1::redoControls(bool redo)
 
 void TForm1::SpeedButton14Click()
 {
-    const bool d = ui.SpeedButton14->isChecked();
-    std::optional<int> first;
-    if (d) {
-        first = beginRedo(drill);
-        if (!first) {
-            // A run began since the toggle was enabled and cleared every status:
-            // nothing to redo, so the toggle comes up again and waits for answers.
-            ui.SpeedButton14->setChecked(false);
-            ui.SpeedButton14->setEnabled(false);
-            return;
-        }
-    }
-    redoControls(d);
-    if (d) {
-        FirstDisp(*first);
-        showNewLogLines();
-        return;
-    }
-    if (redoGoesAgain(drill.state())
-        && svc.dialogs->confirm(QStringLiteral("もういちど、『×なおし』をしよう！"))) {
-        ui.SpeedButton14->setChecked(true);
+    // While the child is asked to go once more, or reads the practice sheet,
+    // the order and run controls are back.
+    RedoPrompts prompts;
+    prompts.goAgain = [this] {
+        redoControls(false);
+        return confirm(QStringLiteral("もういちど、『×なおし』をしよう！"));
+    };
+    prompts.showSheet = [this](const PracticeSheet &sheet) {
+        redoControls(false);
+        showPracticeSheet(sheet);
+    };
+    const RedoStep step = toggleRedo(drill, ui.SpeedButton14->isChecked(), prompts);
+    ui.SpeedButton14->setChecked(step.redo);
+    ui.SpeedButton14->setEnabled(step.toggleEnabled);
+    if (step.redo)
         redoControls(true);
-        FirstDisp(redoAgain(drill));
-        showNewLogLines();
-        return;
+    if (step.runEnded) {
+        redoControls(false);
+        ui.SpeedButton12->setChecked(false);
+        ui.SpeedButton13->setChecked(false);
+        showRun(false);
     }
-    const PracticeSheet sheet = endRedo(drill);
-    if (sheet.count > 0) {
-        TForm2 *sheetWindow = practiceSheet();
-        sheetWindow->Memo1->setPlainText(sheet.text);
-        sheetWindow->setWindowTitle(sheet.caption);
-        sheetWindow->exec();
-    }
-    ui.SpeedButton14->setEnabled(false);
-    ui.SpeedButton12->setChecked(false);
-    ui.SpeedButton13->setChecked(false);
-    Start_Test(ui.SpeedButton13);
+    if (step.shown)
+        FirstDisp(*step.shown);
+}
+
+void TForm1::showPracticeSheet(const PracticeSheet &sheet)
+{
+    TForm2 *sheetWindow = practiceSheet();
+    sheetWindow->Memo1->setPlainText(sheet.text);
+    sheetWindow->setWindowTitle(sheet.caption);
+    inBox([sheetWindow] { sheetWindow->exec(); });
 }
 
 TForm2 *TForm1::practiceSheet()
@@ -576,15 +651,20 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::FormClose(QCloseEvent *event)
 {
-    if (!svc.dialogs->confirm(QStringLiteral("おわりますか？"))) {
+    // During the pause the close waits for the advance, as the child's input does.
+    if (gate.holding()) {
+        closeWaiting = true;
+        event->ignore();
+        return;
+    }
+    if (!confirm(QStringLiteral("おわりますか？"))) {
         event->ignore();
         return;
     }
     drill.end();
-    showNewLogLines();
     QString error;
     if (!writeRecLog(svc.recLogPath, drill.log().lines(), &error)) {
-        svc.dialogs->error(error);
+        inBox([&] { svc.dialogs->error(error); });
         event->ignore();
         return;
     }

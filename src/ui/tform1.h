@@ -5,18 +5,20 @@
 #pragma once
 
 #include "drill/drill.h"
-#include "ui/keyrepeat.h"
+#include "ui/inputgate.h"
 #include "ui/layout.h"
 #include "ui/pictures.h"
 
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class Dialogs;
 class SoundPlayer;
 class TForm2;
 class QKeyEvent;
+struct PracticeSheet;
 
 // The outside world the window talks to; the program passes the real ones,
 // window tests scripted fakes.
@@ -37,9 +39,16 @@ public:
     // The practice-sheet dialog; made hidden with the program, or on first use.
     void attachPracticeSheet(TForm2 *sheet);
 
+    // An error met outside the window's own actions (the answer history
+    // cannot be written): said in the standard error box as soon as no
+    // answer is being typed.
+    void reportError(const QString &text);
+
 protected:
     void resizeEvent(QResizeEvent *) override;
     void closeEvent(QCloseEvent *) override;
+    void changeEvent(QEvent *) override;
+    void showEvent(QShowEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -57,12 +66,18 @@ private:
     void dsp_kazu(int dan, int kake);
     void FirstDisp(int q); // shows question q and presses its row button
 
+    // What a keypad button or a key does: one of the drill's actions, then
+    // the focus step.
+    enum class Action { None, Next, Back, Show, Retype, Digit };
+    void perform(Action action, int digit, QWidget *sender);
+    KeyButton *ownButton(Action action, int digit) const;
+
     // Event handlers.
     void Button1Click();
-    void Button2Click(QWidget *sender);
-    void Button3Click(QWidget *sender);
-    void Button4Click(QWidget *sender);
-    void Button14Click(QWidget *sender);
+    void Button2Click();
+    void Button3Click();
+    void Button4Click(int digit);
+    void Button14Click();
     void SpeedButton1Click(SpeedButton *sender);
     void SpeedButton10Click();
     void SpeedButton11Click();
@@ -77,16 +92,28 @@ private:
     void Hantei(QChar digit);
     void gridStep(int q);
     void Start_Test(SpeedButton *button);
+    void showRun(bool running);
     void redoControls(bool redo);
     void wireEvents();
     bool keyEvent(QWidget *control, QKeyEvent *event);
     void focusStep(QWidget *sender);
     Modes modes() const;
-    void showNewLogLines();
     void playSound(const QString &fileName);
-    void reportErrors();
     QPixmap cellPicture(const QString &iconFile, int index);
     TForm2 *practiceSheet();
+    void showPracticeSheet(const PracticeSheet &sheet);
+
+    // Auto mode's pause: the mark stays on show while the child's input
+    // waits; then `then` runs, a close asked meanwhile is handled, and the
+    // input that waited is handled.
+    void pause(std::function<void()> then);
+    // The boxes: while one is open the question's time does not count.
+    bool confirm(const QString &text);
+    void inBox(const std::function<void()> &show);
+    void updateAttending();
+    // Errors met wait until no answer is being typed: not during the pause,
+    // not between the digits of an answer.
+    void showErrorsWhenSafe();
 
     Services svc;
     Drill drill;
@@ -94,9 +121,10 @@ private:
     ImageList ImageList1;
     QTimer Timer1;
     TForm2 *Form2 = nullptr;
-    KeyRepeat repeats;
-    int logShown = 0;     // record-log lines already in Memo1
-    QStringList errors;   // met during an action, shown once it has run to its end
+    InputGate gate;
+    QStringList errors;      // met, not yet shown
+    int boxesOpen = 0;
+    bool closeWaiting = false; // a close was asked during the pause
 };
 
 // The window caption.

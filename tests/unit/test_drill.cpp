@@ -11,6 +11,8 @@
 //   endredo   "×なおし" released and declined: the sheet, then the run ends
 //   auto      the auto-mode advance after the last judgement
 //   wait:N    N ms pass on the clock
+//   away, back   the window loses and regains the child's attention
+//                (another window active, or a box open)
 #include "drill/drill.h"
 #include "drill/texts.h"
 #include "modes/redo.h"
@@ -29,7 +31,7 @@ public:
     qint64 steady = 1000;
     QDateTime now() override { return t; }
     qint64 steadyMs() override { return steady; }
-    void sleep(int) override {}
+    void after(int, QObject *, std::function<void()>) override {}
 };
 
 class Recorder : public DrillEvents {
@@ -58,7 +60,8 @@ struct Child {
     Modes modes;
     int shown = 0;          // the question on show
     bool lastRight = false; // of the last judgement
-    PracticeSheet sheet;
+    PracticeSheet sheet;    // the last one shown
+    bool asked = false;     // whether to go once more, at the last release of "×なおし"
 
     Child() { shown = drill.start(); }
 
@@ -87,25 +90,43 @@ struct Child {
             modes.run = RunKind::None;
             shown = endRun(drill);
         } else if (word == QLatin1String("redo")) {
-            const std::optional<int> first = beginRedo(drill);
-            modes.redo = first.has_value();
-            if (first)
-                shown = *first;
+            toggleRedo(true, false);
         } else if (word == QLatin1String("again")) {
-            QVERIFY(redoGoesAgain(drill.state()));
-            shown = redoAgain(drill);
+            toggleRedo(false, true);
+            QVERIFY(asked); // something went wrong again, so the child was asked
         } else if (word == QLatin1String("endredo")) {
-            modes.redo = false;
-            sheet = endRedo(drill);
-            modes.run = RunKind::None;
-            shown = endRun(drill);
+            toggleRedo(false, false);
         } else if (word == QLatin1String("auto")) {
             shown = drill.advance(lastRight, modes);
         } else if (word.startsWith(QLatin1String("wait:"))) {
             clock.steady += word.mid(5).toInt();
+            return;
+        } else if (word == QLatin1String("away") || word == QLatin1String("back")) {
+            drill.setAttending(word == QLatin1String("back"));
+            return;
         } else {
             QFAIL(qPrintable("unknown action " + word));
         }
+        drill.childActed(); // as the window tells it once an action is done
+    }
+    // The "×なおし" toggle pressed (down) or released; asked whether to go
+    // once more, the child answers `yes`. The modes follow what the window's
+    // toggles then show.
+    void toggleRedo(bool down, bool yes)
+    {
+        asked = false;
+        RedoPrompts prompts;
+        prompts.goAgain = [this, yes] {
+            asked = true;
+            return yes;
+        };
+        prompts.showSheet = [this](const PracticeSheet &s) { sheet = s; };
+        const RedoStep step = ::toggleRedo(drill, down, prompts);
+        modes.redo = step.redo;
+        if (step.runEnded)
+            modes.run = RunKind::None;
+        if (step.shown)
+            shown = *step.shown;
     }
     void run(const QString &script)
     {
@@ -303,9 +324,17 @@ void TestDrill::historyIsTold_data()
     QTest::addColumn<QStringList>("events");
 
     QTest::newRow("time on show runs from the question, the last try or a retype")
-        << "wait:1500 1 wait:700 2 + wait:300 1 / wait:900 2"
-        << QStringList{"session", "right 1x1 '1' 1500ms free", "wrong 1x1 '2' 700ms free",
-                       "wrong 1x2 '1' 300ms free", "right 1x2 '2' 900ms free"};
+        << "+ wait:1500 2 wait:700 3 + wait:300 1 / wait:900 3"
+        << QStringList{"session", "right 1x2 '2' 1500ms free", "wrong 1x2 '3' 700ms free",
+                       "wrong 1x3 '1' 300ms free", "right 1x3 '3' 900ms free"};
+    // On screen since start-up, maybe long before the child sat down.
+    QTest::newRow("the first question answered first: no time, then from that answer")
+        << "wait:8690 1 wait:700 2" << QStringList{"session", "right 1x1 '1' -1ms free", "wrong 1x1 '2' 700ms free"};
+    QTest::newRow("the first question after another first action: from that action")
+        << "wait:8690 / wait:400 1" << QStringList{"session", "right 1x1 '1' 400ms free"};
+    QTest::newRow("time away from the window does not count")
+        << "+ wait:300 away wait:5000 back wait:200 2 away wait:900 back 3"
+        << QStringList{"session", "right 1x2 '2' 500ms free", "wrong 1x2 '3' 0ms free"};
     QTest::newRow("a half-typed answer is timed to its end")
         << "row3 + + + wait:400 1 wait:600 2" << QStringList{"session", "right 3x4 '12' 1000ms free"};
     QTest::newRow("shown answers and modes")

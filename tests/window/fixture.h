@@ -1,6 +1,7 @@
 // A real main window on the offscreen platform, with the outside world
-// replaced: a clock moved by hand, a pause that returns at once, a sound
-// player that records (or fails), and message boxes that answer as scripted.
+// replaced: a clock moved by hand, a pause that ends when the test says, a
+// sound player that records (or fails), and message boxes that answer as
+// scripted.
 // Tests find controls by their names, act through clicks and keys, and check
 // what a child sees.
 #pragma once
@@ -21,24 +22,46 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class FakeClock : public Clock {
 public:
     QDateTime t{QDate(2026, 12, 15), QTime(9, 30, 0)};
-    QList<int> sleeps;
+    QList<int> pauses; // every pause begun, in ms
     QDateTime now() override { return t; }
     qint64 steadyMs() override { return t.toMSecsSinceEpoch(); }
-    // The pause returns at once, but the time it stands for goes by.
-    void sleep(int ms) override
+    void after(int ms, QObject *context, std::function<void()> then) override
     {
-        sleeps << ms;
-        t = t.addMSecs(ms);
+        pauses << ms;
+        waiting.push_back({ms, QPointer<QObject>(context), std::move(then)});
     }
+    // The pauses begun so far end: their time goes by, then what follows them
+    // runs (and may begin another, which waits for the next call).
+    void endPauses()
+    {
+        auto ending = std::move(waiting);
+        waiting.clear();
+        for (auto &w : ending) {
+            t = t.addMSecs(w.ms);
+            if (w.context)
+                w.then();
+        }
+    }
+    bool pausing() const { return !waiting.empty(); }
+
+private:
+    struct Waiting {
+        int ms;
+        QPointer<QObject> context;
+        std::function<void()> then;
+    };
+    std::vector<Waiting> waiting;
 };
 
 class FakeSound : public SoundPlayer {
@@ -123,6 +146,8 @@ struct Window {
     QStringList log() { return w<LogView>(QStringLiteral("Memo1"))->lines(); }
 
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // Auto mode's pause ends: the drill moves on.
+    void pauseEnds() { clock.endPauses(); }
     // Type on whatever has the focus now, as the child does.
     void type(const QString &chars)
     {

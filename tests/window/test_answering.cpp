@@ -189,14 +189,20 @@ private slots:
         QVERIFY(!win.button(1)->isEnabled());
         QCOMPARE(win.focus(), win.button(4));
         win.type(typed);
-        QCOMPARE(win.clock.sleeps, QList<int>{1200});
+        // During the pause the judgement is on show, and painted.
+        QCOMPARE(win.clock.pauses, QList<int>{1200});
+        QCOMPARE(win.question(), question);
+        const bool right = typed == QLatin1String(Kuku99[question].kotae);
+        QCOMPARE(win.mark(), QString::fromUtf8(right ? "○" : "×"));
+        QVERIFY(win.label(4)->grab().toImage().pixelColor(win.label(4)->rect().center()) != QColor());
+        win.pauseEnds();
         QCOMPARE(win.question(), shownAfter);
         QCOMPARE(win.mark(), QString());
         QCOMPARE(win.panel(5), QString());
         // Showing the answer never moves on.
         win.type(QStringLiteral("*"));
         QCOMPARE(win.question(), shownAfter);
-        QCOMPARE(win.clock.sleeps.size(), 1);
+        QCOMPARE(win.clock.pauses.size(), 1);
         win.click(win.toggle(10));
         QVERIFY(win.button(1)->isEnabled());
     }
@@ -309,6 +315,7 @@ private slots:
             QKeyEvent e(QEvent::KeyPress, 0, Qt::KeyboardModifiers(modifiers), QString::fromLatin1(key));
             QApplication::sendEvent(win.focus(), &e);
         }
+        win.pauseEnds(); // "+" and "*" waited for the advance after the judgement of "1"
         QCOMPARE(win.log().size(), acts ? 3 : 1);
         QCOMPARE(win.focus(), acts ? win.button(2) : win.button(4));
     }
@@ -327,25 +334,115 @@ private slots:
     }
 
     // In auto mode each judgement pauses 1.2 s, while the held key goes on
-    // repeating; the repeats made meanwhile count as one.
+    // repeating; the repeats made meanwhile count as one. The X server sends a
+    // repeat as a release and a press with one time stamp; Qt marks the pair
+    // as a repeat only when the press is already in its queue, which on a busy
+    // computer it often is not. On Wayland Qt makes the repeats itself.
+    void heldDownKeyInAutoMode_data()
+    {
+        QTest::addColumn<bool>("releases"); // each repeat comes with a release first
+        QTest::addColumn<bool>("marked");   // Qt marks the repeats as such
+        QTest::addColumn<int>("heldFor");
+        QTest::addColumn<int>("judgements");
+        QTest::newRow("held 3 s, repeats marked (X11, idle)") << true << true << 3000 << 4;
+        QTest::newRow("held 3 s, repeats unmarked (X11, busy)") << true << false << 3000 << 4;
+        QTest::newRow("held 3 s, presses only (Wayland)") << false << true << 3000 << 4;
+        QTest::newRow("held 0.4 s: no repeat at all") << true << false << 400 << 1;
+        QTest::newRow("held 10 s, repeats unmarked") << true << false << 10000 << 10;
+    }
     void heldDownKeyInAutoMode()
+    {
+        QFETCH(bool, releases);
+        QFETCH(bool, marked);
+        QFETCH(int, heldFor);
+        QFETCH(int, judgements);
+        Window win;
+        win.click(win.toggle(10));
+        // Events in the order they are made, ms after the first press; each
+        // pause ends 1.2 s after it began.
+        qint64 pauseFrom = -1;
+        auto timeGoesTo = [&](qint64 t) {
+            while (win.clock.pausing() && pauseFrom + 1200 <= t) {
+                const qint64 end = pauseFrom + 1200;
+                win.pauseEnds();
+                pauseFrom = win.clock.pausing() ? end : -1;
+            }
+        };
+        auto send = [&](QEvent::Type type, qint64 t, bool repeat) {
+            timeGoesTo(t);
+            QKeyEvent e(type, Qt::Key_5, Qt::NoModifier, 0x0e, 0x35, 0, QStringLiteral("5"), repeat && marked);
+            e.setTimestamp(quint64(100000 + t));
+            QApplication::sendEvent(win.focus(), &e);
+            if (win.clock.pausing() && pauseFrom < 0)
+                pauseFrom = t;
+        };
+        send(QEvent::KeyPress, 0, false);
+        for (qint64 t = 500; t < heldFor; t += 40) {
+            if (releases)
+                send(QEvent::KeyRelease, t, true);
+            send(QEvent::KeyPress, t, true);
+        }
+        send(QEvent::KeyRelease, heldFor, false);
+        timeGoesTo(heldFor + 60000);
+        QCOMPARE(win.log().size(), 1 + judgements);
+        for (const QString &line : win.log().mid(1))
+            QVERIFY2(line.endsWith(QStringLiteral(" : 1 * 1 = 5 -> ×")), qPrintable(line));
+    }
+
+    // A child pounds a key of the keypad in auto mode, then closes the
+    // window: the clicks made during a pause count as one, and the close is
+    // asked as soon as the pause is over.
+    void poundedKeypadInAutoMode()
     {
         Window win;
         win.click(win.toggle(10));
-        const qint64 start = win.clock.steadyMs();
-        auto press = [&win](qint64 stamp, bool repeat) {
-            QKeyEvent e(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), repeat);
-            e.setTimestamp(quint64(stamp));
-            QApplication::sendEvent(win.focus(), &e);
-        };
-        // Held for 3 s: the press, then a repeat every 40 ms from 0.5 s on,
-        // all waiting while the judgements run.
-        press(start, false);
-        for (qint64 t = 500; t < 3000; t += 40)
-            press(start + t, true);
-        QCOMPARE(win.log().size(), 1 + 4);
-        for (const QString &line : win.log().mid(1))
-            QVERIFY2(line.endsWith(QStringLiteral(" : 1 * 1 = 5 -> ×")), qPrintable(line));
+        for (int i = 0; i < 40; ++i)
+            win.click(win.button(6)); // "３", wrong for 1x1
+        QCOMPARE(win.log().size(), 1 + 1);
+        QVERIFY(!win.form->close()); // waits for the end of the pause
+        QCOMPARE(win.dialogs.asked, QStringList());
+        win.pauseEnds();
+        QCOMPARE(win.dialogs.asked, QStringList{"おわりますか？"}); // answered No
+        QCOMPARE(win.log().size(), 1 + 2); // the one click that stood for the others
+        win.pauseEnds();
+        QCOMPARE(win.log().size(), 1 + 2);
+        QVERIFY(!win.clock.pausing());
+    }
+
+    // Keys typed during the pause are the next answer's, in their order.
+    void keysTypedDuringThePauseAnswerTheNextQuestion()
+    {
+        Window win;
+        win.goTo(questionOf(3, 3));
+        win.click(win.toggle(10));
+        win.type(QStringLiteral("912"));
+        QCOMPARE(win.log().size(), 1 + 1);
+        win.pauseEnds();
+        QCOMPARE(win.log().mid(1), QStringList({"1 : 3 * 3 = 9 -> ○", "2 : 3 * 4 = 12 -> ○"}));
+        QCOMPARE(win.mark(), QStringLiteral("○"));
+    }
+
+    // The next digit takes the last judgement's mark away, from the keyboard
+    // and from the keypad alike.
+    void theNextDigitTakesTheMarkAway_data()
+    {
+        QTest::addColumn<bool>("keypad");
+        QTest::newRow("keyboard") << false;
+        QTest::newRow("keypad") << true;
+    }
+    void theNextDigitTakesTheMarkAway()
+    {
+        QFETCH(bool, keypad);
+        Window win;
+        win.goTo(questionOf(3, 4));
+        win.type(QStringLiteral("13"));
+        QCOMPARE(win.mark(), QStringLiteral("×"));
+        if (keypad)
+            win.click(win.button(4)); // "１"
+        else
+            QTest::keyClick(win.focus(), '1');
+        QCOMPARE(win.panel(5), QStringLiteral("1"));
+        QCOMPARE(win.mark(), QString());
     }
 
     void keysInTheLogActLikeAnyOther()
@@ -399,12 +496,14 @@ private slots:
             markAtError = win.mark();
         };
         win.type(QStringLiteral("7"));
+        QCOMPARE(win.dialogs.errors, QStringList()); // not during the pause
+        win.pauseEnds();
         QCOMPARE(win.dialogs.errors, QStringList{win.sound.failure});
         QCOMPARE(win.sound.plays, 0);
         QCOMPARE(logAtError.last(), QStringLiteral("1 : 1 * 1 = 7 -> ×"));
         QCOMPARE(markAtError, QString()); // the advance has come: the same question, fresh
         QCOMPARE(win.cellColour(1, 1), QColor(0xFF0000));
-        QCOMPARE(win.clock.sleeps, QList<int>{1200});
+        QCOMPARE(win.clock.pauses, QList<int>{1200});
         QCOMPARE(win.question(), 1);
         QCOMPARE(win.focus(), win.button(10)); // the focus step of the key "7"
         win.sound.failure.clear();

@@ -11,6 +11,7 @@
 // the font's own widths.
 #include "ui/accessible.h"
 #include "ui/colors.h"
+#include "drill/recordlog.h"
 #include "ui/logview.h"
 
 #include <QAccessible>
@@ -76,6 +77,7 @@ struct Log {
 
 // The record log's box as the window has it: 185 × 113, its 12-pixel font.
 struct Box {
+    RecordLog records; // what the view shows; outlives it
     QWidget top;
     LogView *view;
     explicit Box(QSize size = QSize(185, 113))
@@ -84,6 +86,7 @@ struct Box {
         view = new LogView(&top);
         view->setGeometry(QRect(QPoint(8, 8), size));
         view->setFont(windowFont(12));
+        view->setLog(&records);
         top.show();
         QVERIFY(QTest::qWaitForWindowExposed(&top));
     }
@@ -99,7 +102,7 @@ struct Box {
     {
         QVERIFY2(advance(line) <= textWidth(), qPrintable(line + QStringLiteral(" does not fit on a row")));
         log.add(line, {line});
-        view->appendPlainText(line);
+        records.add(line);
     }
     // Two numbers, each wider than half a row and narrower than a row, with a
     // blank between: the line wraps at its blank into exactly these two rows
@@ -119,7 +122,7 @@ struct Box {
     {
         const QStringList rows = twoRows(seed);
         log.add(rows.join(QLatin1Char(' ')), rows);
-        view->appendPlainText(rows.join(QLatin1Char(' ')));
+        records.add(rows.join(QLatin1Char(' ')));
     }
 
     QImage textArea() const { return area()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -221,9 +224,9 @@ void TestLogView::keepsItsLinesInOrder()
     Box box;
     QCOMPARE(box.view->lines(), QStringList());
     QCOMPARE(box.view->toPlainText(), QString());
-    box.view->appendPlainText(QStringLiteral("2026/12/15 5:46:43 [スタート]"));
-    box.view->appendPlainText(QString());
-    box.view->appendPlainText(QStringLiteral("1 : 3 * 4 = 12 -> ○"));
+    box.records.add(QStringLiteral("2026/12/15 5:46:43 [スタート]"));
+    box.records.add(QString());
+    box.records.add(QStringLiteral("1 : 3 * 4 = 12 -> ○"));
     QCOMPARE(box.view->lines(), QStringList({"2026/12/15 5:46:43 [スタート]", "", "1 : 3 * 4 = 12 -> ○"}));
     const QString all = QStringLiteral("2026/12/15 5:46:43 [スタート]\n\n1 : 3 * 4 = 12 -> ○");
     QCOMPARE(box.view->toPlainText(), all);
@@ -232,11 +235,11 @@ void TestLogView::keepsItsLinesInOrder()
     for (const auto &[from, to] :
          {std::pair(0, 4), std::pair(19, 31), std::pair(26, 28), std::pair(27, 33), std::pair(31, 48)})
         QCOMPARE(box.view->text(from, to), all.mid(from, to - from));
-    box.view->clear();
+    box.records.clear();
     QCOMPARE(box.view->lines(), QStringList());
     QCOMPARE(box.view->characterCount(), 0);
     QCOMPARE(box.bar()->maximum(), 0);
-    box.view->appendPlainText(QStringLiteral("after clearing"));
+    box.records.add(QStringLiteral("after clearing"));
     QCOMPARE(box.view->lines(), QStringList({"after clearing"}));
     QCOMPARE(box.difference(box.expected({"after clearing"}, 0)), QString());
 }
@@ -271,9 +274,9 @@ void TestLogView::longLinesWrapAtTheBoxWidth()
     QFETCH(QString, line);
     QFETCH(bool, words);
     Box box(builtAt.isValid() ? builtAt : size);
-    box.view->appendPlainText(QStringLiteral("short"));
-    box.view->appendPlainText(line);
-    box.view->appendPlainText(QStringLiteral("after"));
+    box.records.add(QStringLiteral("short"));
+    box.records.add(line);
+    box.records.add(QStringLiteral("after"));
     if (builtAt.isValid()) {
         box.top.resize(size + QSize(16, 16));
         box.view->resize(size);
