@@ -16,6 +16,10 @@
 #
 # All waits poll a condition with a generous limit (E2E_TIMEOUT seconds); no
 # step relies on a fixed pause.
+#
+# E2E_LOAD=N runs the test on a busy computer: N CPU-bound processes beside
+# the program from the start of the display to the end of the test (see
+# start_load).
 
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -190,11 +194,28 @@ warm_up_keyboard() {
   wait "$pid" 2>/dev/null || true
 }
 
+# ---------------------------------------------------------------- a busy computer
+
+# start_load [N]: a family's laptop has a browser open. N (default E2E_LOAD,
+# or none) CPU-bound processes run beside the program until the test ends,
+# each for E2E_LOAD_LIMIT seconds (900) at most.
+E2E_LOADED=0
+start_load() {
+  local n=${1:-${E2E_LOAD:-0}} i
+  for ((i = E2E_LOADED; i < n; i++)); do
+    timeout "${E2E_LOAD_LIMIT:-900}" bash -c 'while :; do :; done' &
+    E2E_PIDS+=($!)
+  done
+  ((n <= E2E_LOADED)) || log "$n CPU-bound processes run beside the program"
+  ((n <= E2E_LOADED)) || E2E_LOADED=$n
+}
+
 # start_display: Xvfb on a free display number, then openbox with its
 # default configuration (Alt+F4 closes the active window).
 start_display() {
   step "starting Xvfb and openbox"
   require_tools
+  start_load
   # A test may start a new X server after killing its first: never read the
   # old one's number.
   rm -f "$E2E_TMP/display"

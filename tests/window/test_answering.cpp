@@ -511,6 +511,48 @@ private slots:
         QCOMPARE(win.log().last(), QStringLiteral("2 : 1 * 1 = 1 -> ○"));
     }
 
+    // The answer history fails while the child is typing: the box waits
+    // until no answer is being typed, and never during auto mode's pause.
+    void anErrorWaitsUntilNoAnswerIsBeingTyped()
+    {
+        Window win;
+        const QString text = QStringLiteral("きろくを書きこめません");
+        win.goTo(questionOf(3, 4));
+        win.type(QStringLiteral("1"));
+        win.form->reportError(text);
+        QCoreApplication::processEvents();
+        QCOMPARE(win.dialogs.errors, QStringList()); // between the digits of 12
+        win.type(QStringLiteral("2"));
+        QCOMPARE(win.dialogs.errors, QStringList{text});
+        win.click(win.toggle(10));
+        win.type(QStringLiteral("13"));
+        QVERIFY(win.clock.pausing());
+        win.form->reportError(text);
+        QCoreApplication::processEvents();
+        QCOMPARE(win.dialogs.errors.size(), 1); // the pause
+        win.pauseEnds();
+        QCOMPARE(win.dialogs.errors.size(), 2);
+    }
+
+    // The box came up as the child typed: the digits and keys typed into it
+    // were meant for the answer, and reach it once the box is closed.
+    void keysTypedIntoAnErrorBoxReachTheDrill()
+    {
+        Window win;
+        QWidget box; // stands for the error box on the screen
+        win.dialogs.onError = [&box] {
+            box.show();
+            QTest::keyClick(&box, '+');
+            QTest::keyClick(&box, '3');
+            QTest::keyClick(&box, 'x'); // not a key of the drill: the box's own
+            box.hide();
+        };
+        win.form->reportError(QStringLiteral("きろくを書きこめません"));
+        QCoreApplication::processEvents();
+        QCOMPARE(win.dialogs.errors.size(), 1);
+        QCOMPARE(win.log().mid(1), QStringList{"1 : 1 * 2 = 3 -> ×"});
+    }
+
     void aSoundThatThrowsStillCompletesTheJudgement()
     {
         Window win;
