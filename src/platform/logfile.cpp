@@ -43,13 +43,6 @@ bool encodeRecLog(const QStringList &lines, QByteArray *bytes, const char *encod
     return true;
 }
 
-QByteArray encodeRecLog(const QStringList &lines)
-{
-    QByteArray bytes;
-    encodeRecLog(lines, &bytes);
-    return bytes;
-}
-
 bool writeRecLog(const QString &path, const QStringList &lines, QString *error, const char *encoding)
 {
     QByteArray bytes;

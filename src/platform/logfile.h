@@ -14,8 +14,6 @@ extern const char *const RecLogEncoding; // "windows-31j"
 // it. False when the encoder is missing or is not code page 932; the file
 // must not be written then.
 bool encodeRecLog(const QStringList &lines, QByteArray *bytes, const char *encoding = RecLogEncoding);
-// The same bytes; empty when the encoder is unusable.
-QByteArray encodeRecLog(const QStringList &lines);
 
 // Writes the file; on failure returns false and sets *error to the text of the
 // standard error box ("ファイル %s を作成できません" or "ストリームへの書き込みエラー").

@@ -14,6 +14,15 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+// The bytes RecLog.txt must hold for these lines.
+static QByteArray fileBytes(const QStringList &lines)
+{
+    QByteArray bytes;
+    if (!encodeRecLog(lines, &bytes))
+        qFatal("no code page 932 encoder");
+    return bytes;
+}
+
 namespace {
 
 const QString WriteError = QStringLiteral("ストリームへの書き込みエラー");
@@ -197,7 +206,7 @@ void TestLogFile::replacesAnEarlierFile()
     const QStringList lines{QStringLiteral("2026/12/05 9:03:07 [スタート]"), QStringLiteral("2026/12/05 9:04:00 [エンド]")};
     QString error = QStringLiteral("untouched");
     QVERIFY(writeRecLog(path, lines, &error));
-    QCOMPARE(readAll(path), encodeRecLog(lines));
+    QCOMPARE(readAll(path), fileBytes(lines));
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
@@ -224,7 +233,7 @@ void TestLogFile::fullDisk_data()
     // A short session's log fits in any write buffer: the bytes only meet
     // the disk when the file is closed.
     QTest::newRow("size limit: a short session, no room") << false << 3 << qint64(0);
-    QTest::newRow("size limit: a short session, one byte short") << false << 3 << qint64(encodeRecLog(session(3)).size() - 1);
+    QTest::newRow("size limit: a short session, one byte short") << false << 3 << qint64(fileBytes(session(3)).size() - 1);
     QTest::newRow("size limit: a long log, full after 8 KB") << false << 4000 << qint64(8192);
     QTest::newRow("full tmpfs: a short session") << true << 3 << qint64(0);
     QTest::newRow("full tmpfs: a long log, 8 KB free") << true << 4000 << qint64(8192);
@@ -244,7 +253,7 @@ void TestLogFile::fullDisk()
             QSKIP("a tmpfs cannot be mounted here (needs root); the size-limit rows cover a full disk");
     }
     const QString path = dir.filePath(QStringLiteral("RecLog.txt"));
-    const QByteArray earlier = encodeRecLog(session(2));
+    const QByteArray earlier = fileBytes(session(2));
     writeBytes(path, earlier);
     const QString filler = dir.filePath(QStringLiteral("filler"));
     child::Options options;
@@ -267,7 +276,7 @@ void TestLogFile::fullDisk()
     lines << QStringLiteral("2026/12/05 9:45:00 [エンド]");
     QString error;
     QVERIFY2(writeRecLog(path, lines, &error), qPrintable(error));
-    QCOMPARE(readAll(path), encodeRecLog(lines));
+    QCOMPARE(readAll(path), fileBytes(lines));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("RecLog.txt")});
 }
 
@@ -321,7 +330,7 @@ void TestLogFile::readOnlyFolder()
 
     if (outcome == QLatin1String("written")) {
         QCOMPARE(got, QStringLiteral("ok"));
-        QCOMPARE(readAll(path), encodeRecLog(lines));
+        QCOMPARE(readAll(path), fileBytes(lines));
     } else {
         QCOMPARE(got, outcome == QLatin1String("write error") ? WriteError : cannotCreate(path));
         if (fileExists)
@@ -363,7 +372,7 @@ void TestLogFile::followsLinks()
     const QStringList lines = session(3);
     QString error;
     QVERIFY2(writeRecLog(link, lines, &error), qPrintable(error));
-    QCOMPARE(readAll(target), encodeRecLog(lines));
+    QCOMPARE(readAll(target), fileBytes(lines));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readLink(link), linkText);
     QCOMPARE(entries(root.filePath(QStringLiteral("prog"))), QStringList{QStringLiteral("RecLog.txt")});
