@@ -2,6 +2,9 @@
 # The answer history keeps every answer as it is given: three answers, then
 # the program is killed (SIGKILL: no close, no RecLog.txt), and
 # kuku99-report --export finds all three with their times on screen and modes.
+# An answer's time counts only while the window is active: none for the
+# question shown at start-up and answered as the child's first action, and
+# nothing for the time another window was in front.
 # A history that cannot be written is said once, and the drill goes on.
 source "$(dirname "$0")/lib.sh"
 
@@ -12,8 +15,15 @@ journal=$XDG_DATA_HOME/Rimpo/kuku99/journal.sqlite
 
 step "three answers in free practice and a test run, then SIGKILL"
 start_main "$dir"
-type_text "$MAIN" "1"        # 1x1 right
-type_text "$MAIN" "+5"       # 1x2 wrong
+type_text "$MAIN" "1"        # 1x1 right, the child's first action: no time
+type_text "$MAIN" "+"        # 1x2
+xmessage -name kuku-e2e-elsewhere "another window" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+wait_window '^kuku-e2e-elsewhere$'
+focus "$WID"
+sleep 3                      # the child is in another window
+focus "$MAIN"
+type_text "$MAIN" "5"        # 1x2 wrong: the time away does not count
 click_toggle test
 type_text "$MAIN" "*"        # 1x1 shown, in the test run
 wait_shows answer "1"
@@ -42,9 +52,12 @@ expect_row() { # expect_row N PATTERN (an extended regex for the row after the t
     fail "row $1 has no ISO 8601 time with its offset: '$row'"
   [[ ${BASH_REMATCH[2]} =~ ^$2$ ]] || fail "row $1 reads '$row', expected '$2' after the time"
 }
-expect_row 1 '1,1,1,right,[0-9]+,free'
+expect_row 1 '1,1,1,right,,free'
 expect_row 2 '1,2,5,wrong,[0-9]+,free'
 expect_row 3 '1,1,,shown,[0-9]+,test'
+away_ms=$(cut -d, -f6 <<<"${CSV[2]}")
+log "1x2 was answered $away_ms ms after it was shown, 3 s of it in another window"
+((away_ms < 2500)) || fail "the time in another window was counted: $away_ms ms"
 
 step "a history that cannot be written: said once, the drill goes on"
 rm -rf "$XDG_DATA_HOME"
