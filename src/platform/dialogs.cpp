@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -31,4 +32,14 @@ void MessageBoxDialogs::error(const QString &text)
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(AppTitle), withFullStop(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+void MessageBoxDialogs::errorKeepingKeys(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(AppTitle), withFullStop(text), QMessageBox::Ok);
+    QEventLoop shown;
+    QObject::connect(&box, &QDialog::finished, &shown, &QEventLoop::quit);
+    box.show();
+    box.activateWindow();
+    shown.exec();
 }

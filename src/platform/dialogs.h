@@ -20,10 +20,16 @@ public:
     virtual bool confirm(const QString &text) = 0;
     // Standard error box: error icon, one OK button, the application title.
     virtual void error(const QString &text) = 0;
+    // The same box, for a caller whose window takes no input while it is
+    // open by a means of its own: Qt drops the keys that reach a window
+    // that a modal box blocks, and a child typing as the box comes up would
+    // lose them. Returns once the box is closed.
+    virtual void errorKeepingKeys(const QString &text) { error(text); }
 };
 
 class MessageBoxDialogs : public Dialogs {
 public:
     bool confirm(const QString &text) override;
     void error(const QString &text) override;
+    void errorKeepingKeys(const QString &text) override;
 };

@@ -85,9 +85,11 @@ bool InputGate::keep(QWidget *receiver, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const quint32 key = keyCodeOf(static_cast<QKeyEvent *>(event));
-        for (const Waiting &w : m_waiting)
-            if (w.event->type() == QEvent::KeyPress && w.key == key)
-                return true; // the same key again, or its repeats: the first stands for them
+        // In a pause, the same key again and again (held, or pounded) counts
+        // once; keys typed ahead while an error box came up all count.
+        if (m_holding && !m_waiting.empty() && m_waiting.back().event->type() == QEvent::KeyPress
+            && m_waiting.back().key == key)
+            return true;
         Waiting w;
         w.event.reset(event->clone());
         w.key = key;
@@ -135,8 +137,14 @@ bool InputGate::eventFilter(QObject *watched, QEvent *event)
         m_droppingClick = false; // a dropped press's release that came after the pause
     if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && ours(w))
         QMetaObject::invokeMethod(this, &InputGate::acted, Qt::QueuedConnection);
-    if (m_errorBoxes > 0 && key && !ours(w) && isDrillKey(static_cast<QKeyEvent *>(event)))
-        return keep(nullptr, event);
+    if (m_errorBoxes > 0) {
+        if (key && isDrillKey(static_cast<QKeyEvent *>(event)))
+            return keep(nullptr, event);
+        if (ours(w)) {
+            event->accept();
+            return true; // the box stands in front of the window
+        }
+    }
     return false;
 }
 

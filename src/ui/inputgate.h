@@ -5,14 +5,15 @@
 // shows nothing of a window that stops), while the child's keys and clicks
 // wait and are handled after the advance, against the question then shown.
 // What waits collapses, so that a held key or a pounded mouse button cannot
-// keep the drill judging for minutes after the child stopped: of the presses
-// of one key (a held key's repeats among them, marked as such or not) only
-// the first made during the pause is kept, and of the clicks only the first;
-// keys typed ahead for the next answer are kept in order. No answer needs a
-// key twice: no product of the table has two equal digits.
+// keep the drill judging for minutes after the child stopped: presses of one
+// key one after the other (a held key's repeats among them, whether or not Qt
+// could mark them as repeats) count once, and of the clicks only the first
+// counts; keys typed ahead for the next answer are kept in order. No answer
+// needs one key twice in a row: no product of the table has two equal digits.
 //
-// While an error box of the drill is open, the digits and command keys
-// typed into it wait for the drill too: the box came up as the child typed,
+// While an error box of the drill is open, the window takes no other input,
+// and the digits and command keys typed (into the box, or into the window
+// as the box came up) wait for the drill: the box came up as the child typed,
 // and the keys were meant for the answer.
 #pragma once
 
@@ -44,7 +45,8 @@ public:
     // Forgets what waits (the window is closing).
     void drop();
 
-    // An error box is open: drill keys typed into it wait (nested calls count).
+    // An error box is open: the window takes no input, and drill keys typed
+    // anywhere wait (nested calls count).
     void beginErrorBox();
     void endErrorBox();
 
@@ -76,6 +78,5 @@ private:
 };
 
 // The code that tells keys apart: the keyboard's own, where the window system
-// gives one. A held key's repeats have the code of its first press, whether
-// or not Qt marked them as repeats (on a busy X11 desktop it often cannot).
+// gives one.
 quint32 keyCodeOf(const QKeyEvent *e);

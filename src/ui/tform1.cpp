@@ -342,9 +342,12 @@ void TForm1::showErrorsWhenSafe()
     while (!errors.isEmpty() && !gate.holding() && drill.state().InKotae.isEmpty() && boxesOpen == 0) {
         const QString text = errors.takeFirst();
         gate.beginErrorBox();
-        inBox([&] { svc.dialogs->error(text); });
+        inBox([&] { svc.dialogs->errorKeepingKeys(text); });
         gate.endErrorBox();
     }
+    // A close asked while the box was open.
+    if (boxesOpen == 0 && !gate.holding() && std::exchange(closeWaiting, false))
+        close();
 }
 
 void TForm1::inBox(const std::function<void()> &show)
@@ -651,8 +654,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::FormClose(QCloseEvent *event)
 {
-    // During the pause the close waits for the advance, as the child's input does.
-    if (gate.holding()) {
+    // During the pause the close waits for the advance, as the child's input
+    // does; while an error box is open, until it is closed.
+    if (gate.holding() || boxesOpen > 0) {
         closeWaiting = true;
         event->ignore();
         return;
