@@ -1,6 +1,7 @@
 #include "ui/tform1.h"
 
 #include "drill/order.h"
+#include "drill/spoken.h"
 #include "drill/texts.h"
 #include "modes/redo.h"
 #include "modes/runs.h"
@@ -8,6 +9,7 @@
 #include "platform/iconfile.h"
 #include "platform/logfile.h"
 #include "platform/sound.h"
+#include "ui/announcer.h"
 #include "ui/colors.h"
 #include "ui/keybutton.h"
 #include "ui/logview.h"
@@ -15,6 +17,7 @@
 #include "ui/scoregrid.h"
 #include "ui/speedbutton.h"
 #include "ui/tform2.h"
+#include "ui/toggletabs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +47,8 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     resize(792, 560); // the design size, replaced by the set-up
 
     buildControls(this, form1Layout(), ui);
+    announcer = new Announcer(this, ui.SpeedButton16);
+    new ToggleTabs(ui, this);
     wireEvents();
     FormCreate();
 }
@@ -81,7 +86,7 @@ void TForm1::wireEvents()
     ui.StringGrid1->setDrawCell(
         [this](int col, int row, const QRect &rect, QPainter &p) { StringGrid1DrawCell(col, row, rect, p); });
     ui.StringGrid1->setCellText(
-        [this](int col, int row) { return QString::fromUtf8(MarkStr[drill.state().kukuMTX[row][col]]); });
+        [this](int col, int row) { return spokenCell(questionOf(row, col), drill.state().kukuMTX[row][col]); });
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     // The pictures are drawn again when the window comes to a screen of
     // another pixel ratio.
@@ -245,6 +250,7 @@ void TForm1::dsp_mondai(int q)
     ui.Panel4->setText(QLatin1String(Kuku99[q].kake));
     ui.Panel5->setText(QString());
     dsp_kazu(QByteArray(Kuku99[q].dan).toInt(), QByteArray(Kuku99[q].kake).toInt());
+    announcer->questionShown(q);
 }
 
 void TForm1::dsp_kotae(int q)
@@ -256,6 +262,7 @@ void TForm1::dsp_kotae(int q)
     ui.Panel4->setText(QLatin1String(Kuku99[q].kake));
     ui.Panel5->setTextColor(Colors::rgb(Colors::clRed));
     ui.Panel5->setText(QLatin1String(Kuku99[q].kotae));
+    announcer->answerShown(q);
 }
 
 QPixmap TForm1::cellPicture(const QString &iconFile, int index)
@@ -367,6 +374,7 @@ void TForm1::Hantei(QChar digit)
     ui.Label4->show();
     if (j.right)
         ui.Panel2->setText(QString::fromUtf8(Kuku99[j.q].yomi3));
+    announcer->judged(j.q, j.right);
     gridStep(j.q);
     showNewLogLines();
     ui.SpeedButton14->setEnabled(j.allAnswered);
@@ -476,6 +484,8 @@ void TForm1::SpeedButton12Click(SpeedButton *sender)
 void TForm1::Start_Test(SpeedButton *button)
 {
     const bool d = button->isChecked();
+    if (!d && ui.Label9->isEnabled())
+        announcer->runEnded(drill.state().TestStart.msecsTo(svc.clock->now()));
     if (d)
         FirstDisp(beginRun(drill, button == ui.SpeedButton13 ? RunKind::Random : RunKind::Test));
     else
@@ -483,6 +493,8 @@ void TForm1::Start_Test(SpeedButton *button)
     showNewLogLines();
     ui.Label8->setEnabled(d);
     ui.Label9->setEnabled(d);
+    if (d)
+        announcer->runBegan(modes().run);
     ui.Panel9->setVisible(!d);
     ui.StringGrid1->setVisible(d);
     ui.SpeedButton11->setEnabled(!d);
@@ -530,6 +542,7 @@ void TForm1::SpeedButton14Click()
     }
     redoControls(d);
     if (d) {
+        announcer->redoBegan();
         FirstDisp(*first);
         showNewLogLines();
         return;
@@ -538,6 +551,7 @@ void TForm1::SpeedButton14Click()
         && svc.dialogs->confirm(QStringLiteral("もういちど、『×なおし』をしよう！"))) {
         ui.SpeedButton14->setChecked(true);
         redoControls(true);
+        announcer->redoBegan();
         FirstDisp(redoAgain(drill));
         showNewLogLines();
         return;

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class Announcer;
 class Dialogs;
 class SoundPlayer;
 class TForm2;
@@ -94,6 +95,7 @@ private:
     ImageList ImageList1;
     QTimer Timer1;
     TForm2 *Form2 = nullptr;
+    Announcer *announcer = nullptr; // what a screen reader says as it happens
     KeyRepeat repeats;
     int logShown = 0;     // record-log lines already in Memo1
     QStringList errors;   // met during an action, shown once it has run to its end
