@@ -68,13 +68,22 @@ start_orca() {
     "keybindings": {}
 }
 JSON
+  # Orca's own customisation file: its debug log keeps what it says, but
+  # describes in full only the events that show something (a notification):
+  # asking the program for every detail of every event would let Orca fall
+  # far behind on a busy machine.
+  cat >"$E2E_TMP/orca/orca-customizations.py" <<'PY'
+import re
+import orca.debug
+orca.debug.eventDebugFilter = re.compile(r"object:state-changed:showing")
+PY
   local script_pid orca_pid=""
   # Its settings in memory, not in a dconf database under HOME.
   GSETTINGS_BACKEND=memory script --quiet --flush --return \
     --command "exec orca --user-prefs '$E2E_TMP/orca' --debug-file=/dev/tty" "$ORCA_LOG" >/dev/null 2>&1 &
   script_pid=$!
   E2E_PIDS+=("$script_pid")
-  wait_until "Orca to start" grep -aq "ORCA: Startup complete" "$ORCA_LOG"
+  wait_until "Orca to start" grep -aqs "ORCA: Startup complete" "$ORCA_LOG"
   # Stopped before its terminal, so that it ends as it would on logging out.
   orca_pid=$(pgrep -P "$script_pid" | head -n1)
   [[ -n $orca_pid ]] && E2E_PIDS+=("$orca_pid")
@@ -169,7 +178,8 @@ expect_own "ばつ"
 step "Tab reaches 一の段, read with its state; Space presses it"
 listen
 tab_to "radio button:一の段"
-expect_said "一の段*"
+expect_said "一の段"
+expect_said "selected ラジオボタン"
 listen
 press space
 expect_own "1 かける 1。 いんいちが"
@@ -177,9 +187,10 @@ expect_own "1 かける 1。 いんいちが"
 step "Tab reaches テスト, read with its state; Space begins a test run"
 listen
 tab_to "check box:テスト"
-expect_said "テスト*"
+expect_said "テスト チェックボックス not checked"
 listen
 press space
+expect_said "checked"
 expect_own "テスト はじめ。 1 かける 1。 いんいちが"
 
 step "typed on テスト, the answer is judged"
@@ -196,10 +207,14 @@ press Right
 expect_said "*いんにが に　まだ*"
 
 step "the record log: Ctrl+End reaches the newest line"
-listen
 tab_to "text:きろく"
-press ctrl+End
-expect_said "*1 : 1 \* 1 = 1 -> ○*"
+listen
+# Ctrl held while End is pressed and Orca reads, as a child's finger does:
+# Orca looks at the keys held when it comes to read.
+focus "$MAIN"
+xdotool keydown ctrl key End
+expect_said "3 : 1 \* 1 = 1 -> ○"
+xdotool keyup ctrl
 
 step "Space on テスト ends the run: its end and its time"
 tab_to "check box:テスト"
