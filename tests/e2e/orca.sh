@@ -86,7 +86,9 @@ PY
   wait_until "Orca to start" grep -aqs "ORCA: Startup complete" "$ORCA_LOG"
   # Stopped before its terminal, so that it ends as it would on logging out.
   orca_pid=$(pgrep -P "$script_pid" | head -n1)
-  [[ -n $orca_pid ]] && E2E_PIDS+=("$orca_pid")
+  if [[ -n $orca_pid ]]; then
+    E2E_PIDS+=("$orca_pid")
+  fi
 }
 
 # said: the utterances in Orca's log so far, one a line, without the full
@@ -123,19 +125,14 @@ expect_said() {
   done
   log "heard: $(said_since_mark | tr '\n' '|')"
 }
-expect_own() { # expect_own PATTERN: an utterance of the program's own
+expect_own() { # expect_own PATTERN: an utterance of the program's own, or its box's
   expect_said "$1"
   OWN_SAID+=("$1")
   OWN_MARK+=("$SAID_MARK")
 }
 
-# press KEY [TIMES]: a real key press into the main window.
-press() {
-  local i
-  for ((i = 0; i < ${2:-1}; i++)); do
-    keys "$MAIN" "$1"
-  done
-}
+# press KEY: a real key press into the main window.
+press() { keys "$MAIN" "$1"; }
 
 # tab_to ROLE:NAME: Tab until that control has the focus, as AT-SPI says.
 focus_moved_from() { a11y focused "$PROGRAM_PID" "$MAIN_NAME" && [[ $A11Y_OUT != "$1" ]]; }
@@ -226,15 +223,18 @@ step "the close question"
 listen
 close_main
 wait_window '^確認$' "$PROGRAM_PID"
-expect_said "*おわりますか？*"
+expect_own "*おわりますか？*"
 keys "$WID" Return
 wait_exit "$PROGRAM_PID"
+((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
 
-step "each of the program's utterances was said once"
+step "each of the program's utterances, and its close question, was said once"
 for ((i = 0; i < ${#OWN_SAID[@]}; i++)); do
   from=${OWN_MARK[i]}
   to=$(said | wc -l)
-  ((i + 1 < ${#OWN_MARK[@]})) && to=${OWN_MARK[i + 1]}
+  if ((i + 1 < ${#OWN_MARK[@]})); then
+    to=${OWN_MARK[i + 1]}
+  fi
   n=0
   while IFS= read -r line; do
     # shellcheck disable=SC2053

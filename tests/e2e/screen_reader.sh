@@ -41,6 +41,7 @@ expect_grid() {
   [[ $A11Y_OUT == *$'\t'"いんいちが いち　"* && $A11Y_OUT == *$'\t'"くく はちじゅういち　"* ]] ||
     fail "the score grid's cells do not say their facts:"$'\n'"$A11Y_OUT"
   local words
+  # shellcheck disable=SC2001 # each cell's reading, up to its full-width space, not across tabs
   words=$(sed 's/[^\t]*　//g' <<<"$A11Y_OUT")
   [[ $words == "$want" ]] || fail "score grid:"$'\n'"$A11Y_OUT"$'\n'"expected:"$'\n'"$want"
 }
