@@ -12,7 +12,8 @@ packages=(cmake ninja-build g++ pkg-config
 if [[ ${1:-} == --with-tests ]]; then
   packages+=(xvfb xauth openbox xdotool x11-utils imagemagick
     pulseaudio pulseaudio-utils sox libbenchmark-dev
-    python3-pyatspi at-spi2-core dbus-x11 locales)
+    python3-pyatspi at-spi2-core dbus-x11 locales
+    orca speech-dispatcher speech-dispatcher-espeak-ng procps)
 fi
 
 missing=()

@@ -1,11 +1,13 @@
 #include "ui/accessible.h"
 
+#include "ui/announcer.h"
 #include "ui/logview.h"
 #include "ui/panel.h"
 #include "ui/scoregrid.h"
 #include "ui/speedbutton.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWindow>
 #include <array>
@@ -88,6 +90,8 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        if (t == QAccessible::Name)
+            return QStringLiteral("きろく");
         if (t == QAccessible::Value)
             return view()->toPlainText();
         return QAccessibleWidget::text(t);
@@ -327,6 +331,13 @@ public:
 
     ScoreGrid *grid() const { return static_cast<ScoreGrid *>(widget()); }
 
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return QStringLiteral("テストの けっか");
+        return QAccessibleWidget::text(t);
+    }
+
     void *interface_cast(QAccessible::InterfaceType t) override
     {
         if (t == QAccessible::TableInterface)
@@ -455,6 +466,12 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new ScoreGridInterface(static_cast<ScoreGrid *>(w));
     if (className == QLatin1String("LogView"))
         return new LogViewInterface(static_cast<LogView *>(w));
+    // What the window says as it happens: a status bar whose notifications
+    // appear one by one, each read out by the screen reader (announcer.h).
+    if (className == QLatin1String("Announcer"))
+        return new QAccessibleWidget(w, QAccessible::StatusBar);
+    if (className == QLatin1String("QWidget") && qobject_cast<Announcer *>(w->parentWidget()))
+        return new QAccessibleWidget(w, QAccessible::Notification);
     // A window built on a plain QWidget (the main window) is a window, not
     // an unnamed filler; its name is its title.
     if (className == QLatin1String("QWidget") && w->isWindow())
@@ -500,3 +517,52 @@ void notifyCurrentCell(ScoreGrid *grid)
         QAccessible::updateAccessibility(&focus);
     }
 }
+
+namespace {
+
+// Qt tells each observer when its bridge to the screen readers comes on or
+// goes off; this one keeps the answer and passes it on.
+class ScreenReaderWatch : public QObject, public QAccessible::ActivationObserver {
+    Q_OBJECT
+public:
+    ScreenReaderWatch() : QObject(QCoreApplication::instance()), active(QAccessible::isActive())
+    {
+        QAccessible::installActivationObserver(this);
+    }
+    ~ScreenReaderWatch() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool on) override
+    {
+        if (on == active)
+            return;
+        active = on;
+        emit changed(on);
+    }
+
+    bool active;
+
+signals:
+    void changed(bool on);
+};
+
+ScreenReaderWatch *watch()
+{
+    static QPointer<ScreenReaderWatch> instance;
+    if (!instance)
+        instance = new ScreenReaderWatch;
+    return instance;
+}
+
+} // namespace
+
+bool screenReaderActive()
+{
+    return watch()->active;
+}
+
+void watchScreenReader(QObject *context, std::function<void(bool)> changed)
+{
+    QObject::connect(watch(), &ScreenReaderWatch::changed, context, std::move(changed));
+}
+
+#include "accessible.moc"

@@ -6,6 +6,9 @@
 // paint their text.
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QString;
 class QWidget;
 class ScoreGrid;
@@ -20,3 +23,9 @@ void notifyTextChanged(QWidget *control, const QString &before);
 
 // Tell assistive technology that the score grid's current cell moved.
 void notifyCurrentCell(ScoreGrid *grid);
+
+// Whether a screen reader listens, as Qt sees it (on Linux: the accessibility
+// bus says that one is enabled). `changed` is called each time that changes,
+// for as long as `context` lives.
+bool screenReaderActive();
+void watchScreenReader(QObject *context, std::function<void(bool)> changed);

@@ -335,6 +335,10 @@ void LogView::paintEvent(QPaintEvent *e)
             p.fillRect(mark, palette().brush(QPalette::Highlight));
         }
     }
+    if (m_caretShown && hasFocus()) {
+        const QRect caret = characterRect(m_position);
+        p.fillRect(QRect(caret.left(), caret.top(), 1, caret.height()), palette().brush(QPalette::Text));
+    }
 }
 
 // ---- Selection and copying --------------------------------------------------
@@ -361,32 +365,68 @@ void LogView::copy() const
         QGuiApplication::clipboard()->setText(selectedText());
 }
 
+// Puts the caret (and an empty selection) at `offset`, brings its row into
+// view and tells a screen reader, which reads the line the caret is on.
+void LogView::moveCaret(int offset)
+{
+    setSelection(offset, offset);
+    ensureVisible(m_position);
+    m_caretShown = true;
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, m_position);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
 void LogView::keyPressEvent(QKeyEvent *e)
 {
-    QScrollBar *bar = verticalScrollBar();
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int line = lineOfOffset(m_position);
+    // Up and down keep the place along the line, as far as the line reaches.
+    const auto toLine = [&](int to) {
+        to = qBound(0, to, qMax(0, lineCount() - 1));
+        return lineCount() ? qMin(m_charStart[to] + m_position - m_charStart[line], lineEnd(to)) : 0;
+    };
+    const int page = qMax(1, verticalScrollBar()->pageStep());
     if (e->matches(QKeySequence::Copy) || (ctrl && (e->key() == Qt::Key_C || e->key() == Qt::Key_Insert))) {
         copy();
     } else if (e->matches(QKeySequence::SelectAll) || (ctrl && e->key() == Qt::Key_A)) {
         selectAll();
     } else if (e->key() == Qt::Key_Up) {
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        moveCaret(toLine(line - 1));
     } else if (e->key() == Qt::Key_Down) {
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        moveCaret(toLine(line + 1));
     } else if (e->key() == Qt::Key_PageUp) {
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        moveCaret(toLine(line - page));
     } else if (e->key() == Qt::Key_PageDown) {
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        moveCaret(toLine(line + page));
     } else if (ctrl && e->key() == Qt::Key_Home) {
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        moveCaret(0);
     } else if (ctrl && e->key() == Qt::Key_End) {
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        moveCaret(m_chars);
+    } else if (e->key() == Qt::Key_Home) {
+        moveCaret(lineCount() ? m_charStart[line] : 0);
+    } else if (e->key() == Qt::Key_End) {
+        moveCaret(lineCount() ? lineEnd(line) : 0);
     } else {
         // Read-only: nothing typed goes in.
         e->ignore();
         return;
     }
     e->accept();
+}
+
+void LogView::focusInEvent(QFocusEvent *e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update(); // the caret
+}
+
+void LogView::focusOutEvent(QFocusEvent *e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    viewport()->update();
 }
 
 void LogView::mousePressEvent(QMouseEvent *e)

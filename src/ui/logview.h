@@ -2,7 +2,11 @@
 // are only ever added, newest at the bottom and always brought into view; long
 // lines wrap at the box's width. The child can select with the mouse and copy
 // (Ctrl+C, or the context menu), but nothing typed goes in; a screen reader
-// reads it as text.
+// reads it as text. The keys move a caret: the arrow keys from line to line,
+// Home and End along a line, Page Up and Page Down by a box full, Ctrl+Home
+// and Ctrl+End to the first and the newest line; a screen reader reads the
+// line it reaches, and the box shows the caret from then on while it has the
+// focus.
 //
 // A day of answers is thousands of lines: the view keeps no copy of the text,
 // only where each line starts and each line's count of screen rows at the
@@ -71,6 +75,8 @@ protected:
     void resizeEvent(QResizeEvent *) override;
     void changeEvent(QEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
+    void focusInEvent(QFocusEvent *) override;
+    void focusOutEvent(QFocusEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
@@ -93,6 +99,7 @@ private:
     void dragTo(const QPoint &point);
     void lineAdded();
     void cleared();
+    void moveCaret(int offset);
 
     const RecordLog *m_log = nullptr;
     std::vector<int> m_charStart;  // where each line starts in the whole text
@@ -102,6 +109,7 @@ private:
     int m_anchor = 0;
     int m_position = 0;
     bool m_dragging = false;
+    bool m_caretShown = false;     // once the keys have moved the caret
     QPoint m_dragPoint;            // the mouse while dragging, for scrolling on
     QBasicTimer m_dragScroll;      // scrolls while the mouse is dragged past an edge
     QElapsedTimer m_sinceDoubleClick; // a click soon after a double click selects the line

@@ -179,6 +179,15 @@ void ScoreGrid::keyPressEvent(QKeyEvent *e)
 void ScoreGrid::focusInEvent(QFocusEvent *)
 {
     updateCells(m_col, m_row);
+    // A screen reader hears of the grid taking the focus first, and then of
+    // the cell the focus is on, which it reads out. The focus that only
+    // passes through, as a judgement selects its cell, is gone by then.
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (hasFocus())
+                notifyCurrentCell(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void ScoreGrid::focusOutEvent(QFocusEvent *)

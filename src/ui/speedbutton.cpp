@@ -44,6 +44,13 @@ void SpeedButton::paintEvent(QPaintEvent *)
         QBrush dots(Colors::rgb(Colors::clBtnHighlight), Qt::Dense4Pattern);
         p.fillRect(inner, dots);
     }
+    // Only the keys give it the focus, while a screen reader runs
+    // (toggletabs.h); a dotted frame shows where it is.
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(inner.adjusted(1, 1, -2, -2));
+    }
     QRect textRect = r;
     if (sunken)
         textRect.translate(1, 1);

@@ -1,7 +1,8 @@
 // A latching toggle button in the window's classic look. A click flips it and
 // then emits clicked(); setting it from code emits nothing. Buttons of one
 // group (groupIndex > 0, same parent) are exclusive, but all may be up. It
-// never takes the keyboard focus.
+// takes no keyboard focus, except from the Tab key while a screen reader runs
+// (toggletabs.h).
 #pragma once
 
 #include <QAbstractButton>

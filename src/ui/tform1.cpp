@@ -1,6 +1,7 @@
 #include "ui/tform1.h"
 
 #include "drill/order.h"
+#include "drill/spoken.h"
 #include "drill/texts.h"
 #include "modes/redo.h"
 #include "modes/runs.h"
@@ -8,6 +9,7 @@
 #include "platform/iconfile.h"
 #include "platform/logfile.h"
 #include "platform/sound.h"
+#include "ui/announcer.h"
 #include "ui/colors.h"
 #include "ui/keybutton.h"
 #include "ui/logview.h"
@@ -15,6 +17,7 @@
 #include "ui/scoregrid.h"
 #include "ui/speedbutton.h"
 #include "ui/tform2.h"
+#include "ui/toggletabs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +47,8 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     resize(792, 560); // the design size, replaced by the set-up
 
     buildControls(this, form1Layout(), ui);
+    announcer = new Announcer(this, ui.SpeedButton16);
+    new ToggleTabs(ui, this);
     wireEvents();
     FormCreate();
 }
@@ -81,7 +86,7 @@ void TForm1::wireEvents()
     ui.StringGrid1->setDrawCell(
         [this](int col, int row, const QRect &rect, QPainter &p) { StringGrid1DrawCell(col, row, rect, p); });
     ui.StringGrid1->setCellText(
-        [this](int col, int row) { return QString::fromUtf8(MarkStr[drill.state().kukuMTX[row][col]]); });
+        [this](int col, int row) { return spokenCell(questionOf(row, col), drill.state().kukuMTX[row][col]); });
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(&gate, &InputGate::acted, this, [this] { drill.childActed(); });
     // The pictures are drawn again when the window comes to a screen of
@@ -241,6 +246,7 @@ void TForm1::dsp_mondai(int q)
     ui.Panel4->setText(QLatin1String(Kuku99[q].kake));
     ui.Panel5->setText(QString());
     dsp_kazu(QByteArray(Kuku99[q].dan).toInt(), QByteArray(Kuku99[q].kake).toInt());
+    announcer->questionShown(q);
 }
 
 void TForm1::dsp_kotae(int q)
@@ -252,6 +258,7 @@ void TForm1::dsp_kotae(int q)
     ui.Panel4->setText(QLatin1String(Kuku99[q].kake));
     ui.Panel5->setTextColor(Colors::rgb(Colors::clRed));
     ui.Panel5->setText(QLatin1String(Kuku99[q].kotae));
+    announcer->answerShown(q);
 }
 
 QPixmap TForm1::cellPicture(const QString &iconFile, int index)
@@ -447,6 +454,7 @@ void TForm1::Hantei(QChar digit)
     ui.Label4->show();
     if (j.right)
         ui.Panel2->setText(QString::fromUtf8(Kuku99[j.q].yomi3));
+    announcer->judged(j.q, j.right);
     gridStep(j.q);
     ui.SpeedButton14->setEnabled(j.allAnswered);
     if (j.advances)
@@ -563,8 +571,12 @@ void TForm1::Start_Test(SpeedButton *button)
 // on or not.
 void TForm1::showRun(bool d)
 {
+    if (!d && ui.Label9->isEnabled())
+        announcer->runEnded(drill.state().TestStart.msecsTo(svc.clock->now()));
     ui.Label8->setEnabled(d);
     ui.Label9->setEnabled(d);
+    if (d)
+        announcer->runBegan(modes().run);
     ui.Panel9->setVisible(!d);
     ui.StringGrid1->setVisible(d);
     ui.SpeedButton11->setEnabled(!d);
@@ -613,8 +625,10 @@ void TForm1::SpeedButton14Click()
     const RedoStep step = toggleRedo(drill, ui.SpeedButton14->isChecked(), prompts);
     ui.SpeedButton14->setChecked(step.redo);
     ui.SpeedButton14->setEnabled(step.toggleEnabled);
-    if (step.redo)
+    if (step.redo) {
         redoControls(true);
+        announcer->redoBegan();
+    }
     if (step.runEnded) {
         redoControls(false);
         ui.SpeedButton12->setChecked(false);

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 
+class Announcer;
 class Dialogs;
 class SoundPlayer;
 class TForm2;
@@ -121,6 +122,7 @@ private:
     ImageList ImageList1;
     QTimer Timer1;
     TForm2 *Form2 = nullptr;
+    Announcer *announcer = nullptr; // what a screen reader says as it happens
     InputGate gate;
     QStringList errors;      // met, not yet shown
     int boxesOpen = 0;

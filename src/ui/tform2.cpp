@@ -53,10 +53,18 @@ void TForm2::Button1Click()
 
 void TForm2::keyPressEvent(QKeyEvent *e)
 {
-    // The sheet has no close box; "とじる" is the way out, so Esc does nothing.
-    if (e->key() == Qt::Key_Escape)
+    // The sheet has no close box. Besides Space on "とじる", Enter and Esc close
+    // it wherever the focus is, as a child who cannot see the button expects.
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!e->isAutoRepeat())
+            Button1Click();
         return;
-    QDialog::keyPressEvent(e);
+    default:
+        QDialog::keyPressEvent(e);
+    }
 }
 
 void TForm2::showEvent(QShowEvent *e)

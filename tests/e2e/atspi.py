@@ -21,6 +21,7 @@
 #   has PID WINDOW WHICH IFACE  it offers the interface (Text, Table, ...)
 #   action PID WINDOW WHICH ACTION   runs the named action
 #   labels PID WINDOW          the names of its showing labels, one a line
+#   focused PID WINDOW         "ROLE:NAME" of the control that has the focus
 #   grid PID WINDOW WHICH       the table: a header line, then per row its
 #                              header and its cells, tab-separated
 #   cell PID WINDOW WHICH ROW COL   states of the table's cell (from 0)
@@ -76,6 +77,16 @@ def depth_first(acc):
     for child in children(acc):
         yield child
         yield from depth_first(child)
+
+
+def showing_controls(acc):
+    """The showing controls under acc, not looking into tables."""
+    for child in children(acc):
+        if not showing(child):
+            continue
+        yield child
+        if role_name(child) != "table":
+            yield from showing_controls(child)
 
 
 def role_name(acc):
@@ -185,6 +196,11 @@ def run(args):
         win = window(*rest[:2])
         return [a.get_name() for a in depth_first(win)
                 if role_name(a) == "label" and a.get_name() and showing(a)]
+    if cmd == "focused":
+        for acc in showing_controls(window(*rest[:2])):
+            if acc.get_state_set().contains(Atspi.StateType.FOCUSED):
+                return [f"{role_name(acc)}:{acc.get_name()}"]
+        raise NotFound("nothing in the window has the focus")
     if cmd == "grid":
         table = control(*rest[:3]).queryTable()
         lines = ["\t".join([""] + [table.getColumnHeader(c).name for c in range(table.nColumns)])]

@@ -2,7 +2,7 @@
 # What a child who uses a screen reader hears, read through AT-SPI as Orca
 # reads it, during a test run begun from the screen reader: the question
 # "1 × 1 ＝" with its reading, the typed answer and the ○ or × after it, the
-# record-log line, the 81 cells of the score grid with their marks, the
+# record-log line, the 81 cells of the score grid with their facts and marks, the
 # clocks, and the notices of every change. The window's controls are found by
 # their role and their visible Japanese texts.
 source "$(dirname "$0")/lib.sh"
@@ -24,7 +24,9 @@ expect_no_state() { # expect_no_state WHICH STATE
 }
 
 # expect_grid MARKS...: the score grid, read through its table interface,
-# has its headers and, row by row, these 81 marks ("-" for none).
+# has its headers and, row by row, cells that say these 81 marks in words
+# ("-" for none) after the fact's reading ("いんいちが いち　にじゅうまる").
+declare -A MARK_WORD=([-]="まだ" [◎]="にじゅうまる" [×]="ばつ" [■]="しかく")
 expect_grid() {
   local want d k marks=("$@")
   want=$'\t'"x 1"$'\t'"x 2"$'\t'"x 3"$'\t'"x 4"$'\t'"x 5"$'\t'"x 6"$'\t'"x 7"$'\t'"x 8"$'\t'"x 9"
@@ -32,11 +34,16 @@ expect_grid() {
   for ((d = 0; d < 9; d++)); do
     want+=$'\n'"${dans[d]} の段"
     for ((k = 0; k < 9; k++)); do
-      want+=$'\t'"${marks[d * 9 + k]/#-/}"
+      want+=$'\t'"${MARK_WORD[${marks[d * 9 + k]}]}"
     done
   done
   ui grid "table#0"
-  [[ $A11Y_OUT == "$want" ]] || fail "score grid:"$'\n'"$A11Y_OUT"$'\n'"expected:"$'\n'"$want"
+  [[ $A11Y_OUT == *$'\t'"いんいちが いち　"* && $A11Y_OUT == *$'\t'"くく はちじゅういち　"* ]] ||
+    fail "the score grid's cells do not say their facts:"$'\n'"$A11Y_OUT"
+  local words
+  # shellcheck disable=SC2001 # each cell's reading, up to its full-width space, not across tabs
+  words=$(sed 's/[^\t]*　//g' <<<"$A11Y_OUT")
+  [[ $words == "$want" ]] || fail "score grid:"$'\n'"$A11Y_OUT"$'\n'"expected:"$'\n'"$want"
 }
 no_marks() { # no_marks: sets MARKS to 81 empty cells
   MARKS=()
@@ -97,7 +104,7 @@ MARKS[0]="◎"
 expect_grid "${MARKS[@]}"
 ui cell "table#0" 0 0
 [[ " $A11Y_OUT " == *" selected "* ]] || fail "the judged cell is not the selected one: $A11Y_OUT"
-wait_event $'object:state-changed:selected\ttable cell\t◎\t*'
+wait_event $'object:state-changed:selected\ttable cell\tいんいちが いち　にじゅうまる\t*'
 # The record log reads as text, its newest line last, and told of the line
 # as it came (the inserted text begins with its line break, so the event's
 # line in EVENTS ends at the tab before it).

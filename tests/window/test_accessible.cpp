@@ -1,11 +1,13 @@
 // What a screen reader is told of the main window: each control's role, the
-// text the child sees on it and its state, the score grid as a table of marks,
-// the practice sheet; and that its actions act as clicks do. Asked through
-// Qt's accessibility interfaces, the ones its AT-SPI bridge serves to Orca.
+// text the child sees on it and its state, the score grid as a table of facts
+// and their statuses, the practice sheet; and that its actions act as clicks
+// do. Asked through Qt's accessibility interfaces, the ones its AT-SPI bridge
+// serves to Orca.
 // (The notices of changes go out only with a bridge running: the end-to-end
 // test screen_reader checks them on the real accessibility bus.)
 #include "fixture.h"
 
+#include "drill/spoken.h"
 #include "drill/texts.h"
 #include "ui/accessible.h"
 
@@ -55,7 +57,8 @@ private slots:
         QTest::newRow("row button") << "SpeedButton3" << int(QAccessible::RadioButton) << "三の段";
         QTest::newRow("key") << "Button4" << int(QAccessible::PushButton) << "１";
         QTest::newRow("row chooser") << "GroupBox1" << int(QAccessible::Grouping) << "段をえらぶ";
-        QTest::newRow("score grid") << "StringGrid1" << int(QAccessible::Table) << "";
+        QTest::newRow("score grid: its name") << "StringGrid1" << int(QAccessible::Table) << "テストの けっか";
+        QTest::newRow("record log: its name") << "Memo1" << int(QAccessible::EditableText) << "きろく";
     }
     void everyKindOfControlHasItsRoleAndVisibleText()
     {
@@ -146,17 +149,20 @@ private slots:
             QCOMPARE(rowHeader->role(), QAccessible::RowHeader);
         }
 
-        // 1x1 right, 1x2 wrong, 1x3 shown: each cell gives its mark, the rest nothing.
+        // 1x1 right, 1x2 wrong, 1x3 shown: each cell says its fact and its
+        // status in words a voice can say, an open one "まだ".
         win.type(QStringLiteral("1+3+*"));
-        QStringList marks;
+        QStringList cells, expected;
         for (int d = 1; d <= 9; ++d)
-            for (int k = 1; k <= 9; ++k)
-                marks << table->cellAt(d - 1, k - 1)->text(QAccessible::Name);
-        QStringList expected(81, QString());
-        expected[0] = QStringLiteral("◎");
-        expected[1] = QStringLiteral("×");
-        expected[2] = QStringLiteral("■");
-        QCOMPARE(marks, expected);
+            for (int k = 1; k <= 9; ++k) {
+                cells << table->cellAt(d - 1, k - 1)->text(QAccessible::Name);
+                expected << spokenCell(questionOf(d, k), stNone);
+            }
+        expected[0] = QStringLiteral("いんいちが いち　にじゅうまる");
+        expected[1] = QStringLiteral("いんにが に　ばつ");
+        expected[2] = QStringLiteral("いんさんが さん　しかく");
+        QCOMPARE(expected[61], QStringLiteral("しちは ごじゅうろく　まだ"));
+        QCOMPARE(cells, expected);
 
         // The cell judged last is the grid's current, selected cell; the
         // focus went back to つぎ.

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int Margin = LogView::Margin;
+constexpr int BoxFullBelow = 1000; // a line as many lines down as the box shows rows
 
 QString recordLine(int i)
 {
@@ -207,8 +208,10 @@ private slots:
     void newestLineOnShowAfterEveryAppend();
     void scrollPositionShowsItsRows_data();
     void scrollPositionShowsItsRows();
-    void keysAndWheelScroll_data();
-    void keysAndWheelScroll();
+    void wheelScrolls_data();
+    void wheelScrolls();
+    void keysMoveTheCaret_data();
+    void keysMoveTheCaret();
     void mouseSelectsAndCtrlCCopies_data();
     void mouseSelectsAndCtrlCCopies();
     void keysSelectAllAndCopy_data();
@@ -435,35 +438,18 @@ void TestLogView::scrollPositionShowsItsRows()
     QCOMPARE(box.difference(box.expected(log.rows, first)), QString());
 }
 
-void TestLogView::keysAndWheelScroll_data()
+void TestLogView::wheelScrolls_data()
 {
     QTest::addColumn<int>("start"); // row at the top; -1: the end
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("wheel"); // notches towards the child, instead of a key
-    QTest::addColumn<int>("rows");  // the move, in rows ...
-    QTest::addColumn<int>("pages"); // ... and in pages (whole rows in view)
-    const int ctrl = Qt::ControlModifier;
-    QTest::newRow("Up") << 20 << int(Qt::Key_Up) << 0 << 0 << -1 << 0;
-    QTest::newRow("Down") << 20 << int(Qt::Key_Down) << 0 << 0 << 1 << 0;
-    QTest::newRow("Down at the end stays") << -1 << int(Qt::Key_Down) << 0 << 0 << 1 << 0;
-    QTest::newRow("Page Up") << 20 << int(Qt::Key_PageUp) << 0 << 0 << 0 << -1;
-    QTest::newRow("Page Down") << 20 << int(Qt::Key_PageDown) << 0 << 0 << 0 << 1;
-    QTest::newRow("Page Up near the top stops at the top") << 2 << int(Qt::Key_PageUp) << 0 << 0 << 0 << -1;
-    QTest::newRow("Ctrl+Home") << -1 << int(Qt::Key_Home) << ctrl << 0 << 0 << -1000;
-    QTest::newRow("Ctrl+End") << 3 << int(Qt::Key_End) << ctrl << 0 << 0 << 1000;
-    QTest::newRow("wheel away: back up") << -1 << 0 << 0 << -1 << 0 << 0;
-    QTest::newRow("wheel towards: down") << 10 << 0 << 0 << 1 << 0 << 0;
+    QTest::addColumn<int>("wheel"); // notches towards the child
+    QTest::newRow("wheel away: back up") << -1 << -1;
+    QTest::newRow("wheel towards: down") << 10 << 1;
 }
 
-void TestLogView::keysAndWheelScroll()
+void TestLogView::wheelScrolls()
 {
     QFETCH(int, start);
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
     QFETCH(int, wheel);
-    QFETCH(int, rows);
-    QFETCH(int, pages);
     Box box;
     Log log;
     for (int i = 0; i < 60; ++i)
@@ -473,20 +459,89 @@ void TestLogView::keysAndWheelScroll()
     QVERIFY(last > 40);
     bar->setValue(start < 0 ? last : start);
     start = bar->value();
-    box.view->setFocus();
-    if (wheel) {
-        // A notch scrolls the system's lines per notch, at most a page.
-        rows = wheel * qMin(QApplication::wheelScrollLines(), box.rowsShown());
-        const QPoint at = box.area()->rect().center();
-        QWheelEvent notch(at, box.area()->mapToGlobal(at), QPoint(), QPoint(0, -120 * wheel), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(box.area(), &notch);
-    } else {
-        QTest::keyClick(box.view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    }
-    const int want = qBound(0, start + rows + pages * box.rowsShown(), last);
+    // A notch scrolls the system's lines per notch, at most a page.
+    const int rows = wheel * qMin(QApplication::wheelScrollLines(), box.rowsShown());
+    const QPoint at = box.area()->rect().center();
+    QWheelEvent notch(at, box.area()->mapToGlobal(at), QPoint(), QPoint(0, -120 * wheel), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box.area(), &notch);
+    const int want = qBound(0, start + rows, last);
     QCOMPARE(bar->value(), want);
     QCOMPARE(box.difference(box.expected(log.rows, want)), QString());
+    QCOMPARE(box.view->lines(), log.lines);
+}
+
+void TestLogView::keysMoveTheCaret_data()
+{
+    // The log: 60 record lines, one row each; line 9 ("10 : ...") is one
+    // character longer than line 8.
+    QTest::addColumn<int>("line"); // where the caret starts: line and place along it
+    QTest::addColumn<int>("ch");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("toLine"); // where it ends; -1 for the place: the line's end
+    QTest::addColumn<int>("toCh");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Down: the next line, same place") << 20 << 4 << int(Qt::Key_Down) << 0 << 21 << 4;
+    QTest::newRow("Up: the line before") << 20 << 4 << int(Qt::Key_Up) << 0 << 19 << 4;
+    QTest::newRow("Up on the first line stays") << 0 << 2 << int(Qt::Key_Up) << 0 << 0 << 2;
+    QTest::newRow("Down on the newest line stays") << 59 << 0 << int(Qt::Key_Down) << 0 << 59 << 0;
+    QTest::newRow("Up to a shorter line: its end") << 9 << -1 << int(Qt::Key_Up) << 0 << 8 << -1;
+    QTest::newRow("Page Down: a box full further") << 20 << 0 << int(Qt::Key_PageDown) << 0 << BoxFullBelow << 0;
+    QTest::newRow("Page Up near the top: the first line") << 2 << 0 << int(Qt::Key_PageUp) << 0 << 0 << 0;
+    QTest::newRow("Home: the line's start") << 20 << 4 << int(Qt::Key_Home) << 0 << 20 << 0;
+    QTest::newRow("End: the line's end") << 20 << 4 << int(Qt::Key_End) << 0 << 20 << -1;
+    QTest::newRow("Ctrl+Home: the first line") << 40 << 3 << int(Qt::Key_Home) << ctrl << 0 << 0;
+    QTest::newRow("Ctrl+End: the newest line") << 3 << 0 << int(Qt::Key_End) << ctrl << 59 << -1;
+}
+
+void TestLogView::keysMoveTheCaret()
+{
+    QFETCH(int, line);
+    QFETCH(int, ch);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, toLine);
+    QFETCH(int, toCh);
+    Box box;
+    Log log;
+    for (int i = 0; i < 60; ++i)
+        box.add(log, recordLine(i));
+    QVERIFY(QTest::qWaitForWindowActive(&box.top));
+    if (toLine == BoxFullBelow)
+        toLine = line + box.rowsShown();
+    auto offset = [&](int l, int c) { return log.offsetOf(l) + (c < 0 ? int(log.lines[l].size()) : c); };
+    box.view->setSelection(offset(line, ch), offset(line, ch));
+    box.view->setFocus();
+    QTest::keyClick(box.view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box.view->selectionPosition(), offset(toLine, toCh));
+    QVERIFY(!box.view->hasSelection());
+    // The caret's row is in view, and drawn there.
+    const int row = log.firstRow[toLine];
+    const int top = box.bar()->value();
+    QVERIFY2(row >= top && row < top + box.rowsShown(),
+             qPrintable(QStringLiteral("line %1 is not in view from row %2").arg(toLine).arg(top)));
+    const QImage withCaret = box.textArea();
+    box.view->clearFocus();
+    const QImage without = box.textArea();
+    QCOMPARE(box.difference(box.expected(log.rows, top)), QString());
+    const QRect caret = box.view->characterRect(offset(toLine, toCh));
+    int drawn = 0;
+    for (int y = 0; y < without.height(); ++y)
+        for (int x = 0; x < without.width(); ++x)
+            if (withCaret.pixel(x, y) != without.pixel(x, y)) {
+                QVERIFY2(x == caret.left() && y >= caret.top() && y <= caret.bottom(),
+                         qPrintable(QStringLiteral("drawn at %1,%2, the caret is at %3,%4").arg(x).arg(y)
+                                        .arg(caret.left()).arg(caret.top())));
+                ++drawn;
+            }
+    QVERIFY(drawn > 0);
+    // A screen reader reads the line the caret is on.
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(box.view)->textInterface();
+    QCOMPARE(text->cursorPosition(), offset(toLine, toCh));
+    int start = -1, end = -1;
+    const QString read = text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+    QCOMPARE(read.trimmed(), log.lines[toLine]);
     QCOMPARE(box.view->lines(), log.lines);
 }
 

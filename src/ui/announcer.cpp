@@ -1,0 +1,107 @@
+#include "ui/announcer.h"
+
+#include "drill/spoken.h"
+#include "ui/accessible.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+
+Announcer::Announcer(QWidget *window, const QAbstractButton *hideReadings)
+    : QWidget(window), m_hideReadings(hideReadings)
+{
+    setObjectName(QStringLiteral("Announcer"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Nothing to see: it has no size and lies beneath the window's content.
+    setGeometry(0, 0, 0, 0);
+    lower();
+    for (std::size_t i = 0; i < m_notices.size(); ++i) {
+        auto *notice = new QWidget(this);
+        notice->setObjectName(QStringLiteral("Notice%1").arg(i + 1));
+        notice->setGeometry(0, 0, 0, 0);
+        notice->hide();
+        m_notices[i] = notice;
+    }
+    // What happened before the window shows (the first question) is said
+    // once the screen reader has met the window; a screen reader started
+    // later hears the question on show.
+    window->installEventFilter(this);
+    watchScreenReader(this, [this](bool on) {
+        if (on && m_question)
+            questionShown(m_question);
+    });
+}
+
+void Announcer::questionShown(int q)
+{
+    m_question = q;
+    say(Question, spokenQuestion(q, !m_hideReadings->isChecked()));
+}
+
+void Announcer::judged(int q, bool right)
+{
+    say(Judgement, spokenJudgement(q, right));
+}
+
+void Announcer::answerShown(int q)
+{
+    say(Answer, spokenAnswer(q));
+}
+
+void Announcer::runBegan(RunKind kind)
+{
+    say(Run, spokenRunBegan(kind));
+}
+
+void Announcer::runEnded(qint64 elapsedMs)
+{
+    say(Run, spokenRunEnded(elapsedMs));
+}
+
+void Announcer::redoBegan()
+{
+    say(Run, spokenRedoBegan());
+}
+
+void Announcer::say(Part part, const QString &text)
+{
+    // Without a screen reader nothing is kept, nothing is said.
+    if (!screenReaderActive())
+        return;
+    m_pending[part] = text;
+    if (!m_queued) {
+        m_queued = true;
+        QMetaObject::invokeMethod(this, &Announcer::speak, Qt::QueuedConnection);
+    }
+}
+
+void Announcer::speak()
+{
+    m_queued = false;
+    // A window that is not active (not shown yet, or behind a box) keeps
+    // what it has to say until it is.
+    if (!screenReaderActive() || !window()->isActiveWindow())
+        return;
+    QStringList parts;
+    for (QString &part : m_pending)
+        if (!part.isEmpty())
+            parts << std::exchange(part, QString());
+    if (parts.isEmpty())
+        return;
+    const QString text = parts.join(QStringLiteral("。 "));
+    m_notices[(m_next + m_notices.size() - 1) % m_notices.size()]->hide();
+    QWidget *notice = m_notices[m_next];
+    m_next = (m_next + 1) % m_notices.size();
+    notice->setAccessibleName(text);
+    notice->show();
+    emit said(text);
+}
+
+bool Announcer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowActivate && !m_queued) {
+        m_queued = true;
+        QMetaObject::invokeMethod(this, &Announcer::speak, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
