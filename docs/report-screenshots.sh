@@ -16,7 +16,12 @@ if [[ -n ${KUKU_SCALE:-} ]]; then
   out=$out/${KUKU_SCALE}00
   mkdir -p "$out"
 fi
-journal=$E2E_TMP/たろう.sqlite
+# A home of its own, with the Japanese documents folder the save dialog offers.
+export HOME=$E2E_TMP/home
+mkdir -p "$HOME/ドキュメント" "$HOME/.config"
+echo 'XDG_DOCUMENTS_DIR="$HOME/ドキュメント"' >"$HOME/.config/user-dirs.dirs"
+export XDG_CONFIG_HOME=$HOME/.config
+journal=$HOME/たろう.sqlite
 "$KUKU_BUILD/tests/family_history" "$journal"
 
 # report [ARG...]: starts the report on the six weeks; sets PROGRAM_PID and REPORT.

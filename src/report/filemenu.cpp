@@ -45,7 +45,7 @@ void addFileMenu(QMainWindow *window, const ReportFiles &files)
         if (dialog.exec() == QDialog::Accepted)
             files.print(&printer);
     });
-    menu->addAction(QStringLiteral("印刷プレビュー(&V)..."), window, [window, files] {
+    menu->addAction(QStringLiteral("印刷のプレビュー(&V)..."), window, [window, files] {
         QPrinter printer(QPrinter::HighResolution);
         QPrintPreviewDialog preview(&printer, window);
         preview.setObjectName(QStringLiteral("printPreview"));

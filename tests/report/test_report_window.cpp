@@ -34,6 +34,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -290,6 +291,7 @@ private slots:
     void runWithRedos();
     void startUpQuestionWithoutTime();
     void savePdfAndPng();
+    void sessionsOverPages();
     void printPreview();
     void saveDialogRefusesAJournal();
     void japaneseDialogs();
@@ -692,12 +694,56 @@ void TestReportWindow::savePdfAndPng()
     QVERIFY(!w->savePdf(dir_.filePath(QStringLiteral("no/such/folder/report.pdf"))));
 }
 
+// A long list of sessions on paper: each page numbered at its foot, and each
+// page the list goes on to begins with its head; every row whole on a page.
+void TestReportWindow::sessionsOverPages()
+{
+    const QString path = dir_.filePath(QStringLiteral("long.sqlite"));
+    {
+        HistoryMaker m(path);
+        for (int day = 1; day <= 30; ++day) {
+            for (int hour : {8, 17}) {
+                m.sessionStart(at(day, hour));
+                m.runBegin(at(day, hour, 1), JournalMode::Random);
+                m.answer(at(day, hour, 2), 6, 7, QStringLiteral("42"), JournalResult::Right, 1500, JournalMode::Random);
+                m.runEnd(at(day, hour, 3));
+                m.answer(at(day, hour, 4), 6, 8, QStringLiteral("48"), JournalResult::Right, 1500, JournalMode::Free);
+                m.sessionEnd(at(day, hour, 5));
+            }
+        }
+    }
+    auto w = open(path, PeriodChooser::All);
+    const QString pdf = dir_.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(w->savePdf(pdf));
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
+    const QStringList head{"日にち", "時刻", "答えた回数", "正解", "答えるまでの時間"};
+    // A session's line, or its run's or practice's, each whole on one line.
+    const QRegularExpression row(QStringLiteral("^\\s*(2026年\\d+月\\d+日（.）|ランダム|練習)\\s.*\\d+回\\s+\\d+%\\s+[\\d.]+秒\\s*$"));
+    int rows = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        const QStringList lines = pages[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.last().trimmed(), QStringLiteral("%1 / %2").arg(i + 1).arg(pages.size()));
+        int first = -1;
+        for (int l = 0; l < lines.size(); ++l) {
+            if (row.match(lines[l]).hasMatch()) {
+                if (first < 0)
+                    first = l;
+                ++rows;
+            }
+        }
+        if (first > 0 && i > 0 && !pages[i].contains(QStringLiteral("練習したとき")))
+            QVERIFY2(hasLine(lines[first - 1], head), qPrintable(pages[i]));
+    }
+    QCOMPARE(rows, 60 * 3); // every session with its run and its practice, each once
+}
+
 void TestReportWindow::printPreview()
 {
     auto w = open(fortnight_);
     QAction *preview = nullptr;
     for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
-        if (a->text().startsWith(QStringLiteral("印刷プレビュー")))
+        if (a->text().startsWith(QStringLiteral("印刷のプレビュー")))
             preview = a;
     QVERIFY(preview);
     QString title;
@@ -895,7 +941,7 @@ void TestReportWindow::oneFileMenu()
             out << a->text();
         return out;
     };
-    QCOMPARE(texts(report.get()), (QStringList{"印刷(&P)...", "印刷プレビュー(&V)...", "PDFで保存(&D)...",
+    QCOMPARE(texts(report.get()), (QStringList{"印刷(&P)...", "印刷のプレビュー(&V)...", "PDFで保存(&D)...",
                                                "PNGで保存(&G)...", QString(), "閉じる(&C)"}));
     QCOMPARE(texts(&classroom), texts(report.get()));
 }
