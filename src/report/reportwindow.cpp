@@ -8,7 +8,6 @@
 #include "report/texts.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -723,7 +723,8 @@ void TestReportWindow::sessionsOverPages()
     int rows = 0;
     for (int i = 0; i < pages.size(); ++i) {
         const QStringList lines = pages[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.last().trimmed(), QStringLiteral("%1 / %2").arg(i + 1).arg(pages.size()));
+        // pdftotext keeps the spaces of some fonts only.
+        QCOMPARE(lines.last().simplified().remove(QLatin1Char(' ')), QStringLiteral("%1/%2").arg(i + 1).arg(pages.size()));
         int first = -1;
         for (int l = 0; l < lines.size(); ++l) {
             if (row.match(lines[l]).hasMatch()) {
