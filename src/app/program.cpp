@@ -4,6 +4,7 @@
 #include "journal/journal.h"
 #include "platform/systemclock.h"
 #include "platform/dialogs.h"
+#include "platform/qttranslations.h"
 #include "platform/singleinstance.h"
 #include "platform/wavplayer.h"
 #include "ui/accessible.h"
@@ -28,6 +29,7 @@ static void showMainWindow(QWidget *w)
 int runProgram(QApplication &app)
 {
     app.setStyle(QStringLiteral("Fusion"));
+    installJapaneseQtTexts(app);
     installAccessibility();
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
 

@@ -14,16 +14,18 @@
 #include <limits>
 #include <thread>
 
-QDate journalDay(qint64 t, qint32 offset)
+qint64 journalDayNumber(qint64 t, qint32 offset)
 {
-    // Days since 1970-01-01 of the local time; floor division for times before it.
+    // Floor division, for times before 1970 too.
     const qint64 local = t + qint64(offset) * 1000;
     constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
     qint64 days = local / DayMs;
     if (local % DayMs < 0)
         --days;
-    return QDate(1970, 1, 1).addDays(days);
+    return days;
 }
+
+QDate journalDay(qint64 t, qint32 offset) { return QDate(1970, 1, 1).addDays(journalDayNumber(t, offset)); }
 
 QDate HistoryAnswer::day() const { return journalDay(t, offset); }
 QDate HistoryMark::day() const { return journalDay(t, offset); }
@@ -131,9 +133,10 @@ struct Slice {
 // Reads the entries with ids in [from, to] over a connection of its own.
 //
 // A million answers are read in about a third of a second only if each row comes as
-// two numbers: the time, and everything else packed into one integer (ms above
-// 12 bits of offset in minutes, 3 of kind, 4 of dan, 4 of kake, 2 of result and
-// 3 of mode, 7 standing for a mark's missing mode).
+// two numbers: the time, and everything else packed into one integer (ms + 1,
+// 0 for a time not known, above 12 bits of offset in minutes, 3 of kind, 4 of
+// dan, 4 of kake, 2 of result and 3 of mode, 7 standing for a mark's missing
+// mode).
 Slice readSlice(const QString &path, qint64 from, qint64 to)
 {
     Slice slice;
@@ -146,7 +149,7 @@ Slice readSlice(const QString &path, qint64 from, qint64 to)
     QSqlQuery q(reader.db());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
-        "SELECT t, ((((((min(max(ifnull(ms, 0), 0), 2147483647) * 4096 + (utc_offset / 60 + 2048)) * 8 + kind)"
+        "SELECT t, ((((((min(max(ifnull(ms + 1, 0), 0), 2147483647) * 4096 + (utc_offset / 60 + 2048)) * 8 + kind)"
         " * 16 + ifnull(dan, 0)) * 16 + ifnull(kake, 0)) * 4 + ifnull(result, 0)) * 8 + ifnull(mode, 7))"
         " FROM entry WHERE id BETWEEN ? AND ? ORDER BY id"));
     q.addBindValue(from);
@@ -173,7 +176,7 @@ Slice readSlice(const QString &path, qint64 from, qint64 to)
         if (kind == JournalSchema::Answer) {
             if (dan < 1 || dan > 9 || kake < 1 || kake > 9 || result > 2 || mode > 3)
                 continue;
-            slice.answers.push_back(HistoryAnswer{t, offset, qint32(packed), quint8(dan), quint8(kake),
+            slice.answers.push_back(HistoryAnswer{t, offset, qint32(packed) - 1, quint8(dan), quint8(kake),
                                                   JournalResult(result), JournalMode(mode)});
         } else {
             slice.marks.push_back(HistoryMark{t, offset, quint8(kind), qint8(mode == 7 ? -1 : mode),

@@ -13,7 +13,7 @@ class QIODevice;
 struct HistoryAnswer {
     qint64 t;       // ms since 1970 UTC
     qint32 offset;  // seconds east of UTC at that moment
-    qint32 ms;      // on screen before it was answered
+    qint32 ms;      // on screen before it was answered; -1 when not known
     quint8 dan;
     quint8 kake;
     JournalResult result;
@@ -48,8 +48,10 @@ struct History {
 // an empty history with `error` set (English, for the developer's log).
 History readHistory(const QString &path);
 
-// The local date of a time in the journal.
+// The local date of a time in the journal, and the same as a number of days
+// since 1970-01-01 (negative before it).
 QDate journalDay(qint64 t, qint32 offset);
+qint64 journalDayNumber(qint64 t, qint32 offset);
 
 // "2026-12-15T09:30:00.123+09:00": ISO 8601 with milliseconds and the UTC
 // offset of the moment, always written as +hh:mm or -hh:mm.

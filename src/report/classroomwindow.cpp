@@ -2,6 +2,7 @@
 
 #include "report/document.h"
 #include "report/factgrid.h"
+#include "report/filemenu.h"
 #include "report/periodchooser.h"
 #include "report/reportwindow.h"
 #include "report/stats.h"
@@ -10,14 +11,8 @@
 #include <QCollator>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -37,33 +32,13 @@ ClassroomWindow::ClassroomWindow(const QString &folder, QWidget *parent)
     setObjectName(QStringLiteral("ClassroomWindow"));
     setWindowTitle(QString::fromUtf8(ReportText::Title));
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->addAction(QStringLiteral("印刷(&P)..."), QKeySequence::Print, this, [this] {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted)
-            printTo(&printer);
-    });
-    const auto ask = [this](const QString &title, const QString &suffix, const QString &filter, auto save) {
-        const QString path = QFileDialog::getSaveFileName(
-            this, title,
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/クラスの九九のきろく")
-                + suffix,
-            filter);
-        if (!path.isEmpty() && !(this->*save)(path))
-            QMessageBox::critical(this, QString::fromUtf8(ReportText::Title),
-                                  QStringLiteral("ファイル %1 を作成できません").arg(QDir::toNativeSeparators(path)));
-    };
-    file->addAction(QStringLiteral("PDFで保存(&D)..."), this, [ask] {
-        ask(QStringLiteral("PDFで保存"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"), &ClassroomWindow::savePdf);
-    });
-    file->addAction(QStringLiteral("PNGで保存(&G)..."), this, [ask] {
-        ask(QStringLiteral("PNGで保存"), QStringLiteral(".png"), QStringLiteral("PNG (*.png)"), &ClassroomWindow::savePng);
-    });
-    file->addSeparator();
-    file->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, this, &QWidget::close);
+    const QStringList journals = journalsIn(folder);
+    addFileMenu(this, ReportFiles{QStringLiteral("クラスの九九のきろく"), journals,
+                                  [this](QPagedPaintDevice *d) { printTo(d); },
+                                  [this](const QString &path) { return savePdf(path); },
+                                  [this](const QString &path) { return savePng(path); }});
 
-    for (const QString &path : journalsIn(folder))
+    for (const QString &path : journals)
         children_.push_back(readHistory(path));
     QDate first, last;
     for (const History &h : children_) {

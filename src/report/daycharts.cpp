@@ -1,37 +1,81 @@
 #include "report/daycharts.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
 #include <QLineSeries>
-#include <QTimeZone>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
 
-QDateTimeAxis *dayAxis(QChart *chart)
+const QColor Blue(0x2b, 0x6c, 0xc4), Green(0x2f, 0x9e, 0x44), Orange(0xe0, 0x7b, 0x1a), Grey(0x8a, 0x8f, 0xa8);
+constexpr int MostLabels = 10;
+
+// The date labels: one under each day shown, at the day's own x, from the
+// last day backwards so that the newest always has one; every day when they
+// fit, else every second or third day, else whole weeks.
+QCategoryAxis *dayAxis(QChart *chart, const QDate &first, const QDate &last)
 {
-    auto *axis = new QDateTimeAxis;
-    axis->setFormat(QStringLiteral("M/d"));
-    axis->setTickCount(8);
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int n = int(first.daysTo(last)) + 1;
+    int step = 1;
+    for (int s : {1, 2, 3, 7}) {
+        step = s;
+        if ((n + s - 1) / s <= MostLabels)
+            break;
+    }
+    if ((n + step - 1) / step > MostLabels)
+        step = 7 * ((n + 7 * MostLabels - 1) / (7 * MostLabels));
+    // Labels must differ: the year is shown once the span reaches another year.
+    const QString format = first.year() != last.year() ? QStringLiteral("yyyy/M/d") : QStringLiteral("M/d");
+    std::vector<int> at;
+    for (int i = n - 1; i >= 0; i -= step)
+        at.push_back(i);
+    axis->setStartValue(-0.5);
+    for (auto it = at.rbegin(); it != at.rend(); ++it)
+        axis->append(first.addDays(*it).toString(format), *it);
+    axis->setRange(-0.5, n - 0.5);
+    axis->setGridLineVisible(false);
     chart->addAxis(axis, Qt::AlignBottom);
     return axis;
 }
 
-QValueAxis *valueAxis(QChart *chart, const QString &title, Qt::Alignment side, const QColor &color)
+// A value axis in the colour of its series. The unit is in the series' name
+// in the legend, not in a title turned on its side.
+QValueAxis *valueAxis(QChart *chart, Qt::Alignment side, const QColor &color, const QString &format)
 {
     auto *axis = new QValueAxis;
-    axis->setTitleText(title);
-    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setLabelFormat(format);
     axis->setLabelsColor(color);
-    axis->setTitleBrush(color);
     chart->addAxis(axis, side);
     return axis;
 }
 
-QLineSeries *line(QChart *chart, const QString &name, const QColor &color, QAbstractAxis *x, QAbstractAxis *y)
+QBarSet *bars(QChart *chart, const QString &name, const QColor &color, QAbstractAxis *x, QAbstractAxis *y,
+              const QList<qreal> &values)
+{
+    auto *set = new QBarSet(name);
+    set->setColor(color.lighter(150));
+    set->setBorderColor(color);
+    set->append(values);
+    auto *series = new QBarSeries;
+    series->append(set);
+    series->setBarWidth(0.6);
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    return set;
+}
+
+QLineSeries *line(QChart *chart, const QString &name, const QColor &color, QAbstractAxis *x, QAbstractAxis *y,
+                  const QList<QPointF> &points)
 {
     auto *series = new QLineSeries;
     series->setName(name);
@@ -39,99 +83,169 @@ QLineSeries *line(QChart *chart, const QString &name, const QColor &color, QAbst
     pen.setWidth(2);
     series->setPen(pen);
     series->setColor(color);
+    series->append(points);
+    series->setPointsVisible(true);
     chart->addSeries(series);
     series->attachAxis(x);
     series->attachAxis(y);
     return series;
 }
 
-QChartView *view(QChart *chart, QWidget *parent)
+QChart *newChart(const QString &title)
 {
+    auto *chart = new QChart;
+    chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignTop);
     chart->setMargins(QMargins(4, 4, 4, 4));
-    auto *v = new QChartView(chart, parent);
+    return chart;
+}
+
+QChart *answersChart(const std::vector<DayTally> &days, const QDate &first, const QDate &last)
+{
+    const int n = int(first.daysTo(last)) + 1;
+    QList<qreal> answers(n, 0);
+    QList<QPointF> right;
+    int most = 0;
+    for (const DayTally &d : days) {
+        const int x = int(first.daysTo(d.day));
+        if (x < 0 || x >= n)
+            continue;
+        answers[x] = d.tally.answers;
+        right.append(QPointF(x, d.tally.percentRight()));
+        most = std::max(most, d.tally.answers);
+    }
+    QChart *chart = newChart(QStringLiteral("答えた回数と正解の割合"));
+    QCategoryAxis *x = dayAxis(chart, first, last);
+    QValueAxis *count = valueAxis(chart, Qt::AlignLeft, Blue, QStringLiteral("%d"));
+    QValueAxis *percent = valueAxis(chart, Qt::AlignRight, Green, QStringLiteral("%d%%"));
+    bars(chart, QStringLiteral("答えた回数（回）"), Blue, x, count, answers);
+    line(chart, QStringLiteral("正解の割合（%）"), Green, x, percent, right);
+    count->setRange(0, std::max(10, most));
+    count->applyNiceNumbers();
+    percent->setRange(0, 100);
+    percent->setTickCount(5);
+    percent->setGridLineVisible(false);
+    return chart;
+}
+
+QChart *timeChart(const std::vector<DayTally> &days, const QDate &first, const QDate &last)
+{
+    const int n = int(first.daysTo(last)) + 1;
+    QList<qreal> minutes(n, 0);
+    QList<QPointF> time;
+    qreal longest = 0;
+    int slowest = 0;
+    for (const DayTally &d : days) {
+        const int x = int(first.daysTo(d.day));
+        if (x < 0 || x >= n)
+            continue;
+        minutes[x] = d.tally.spentMs / 60000.0;
+        longest = std::max(longest, minutes[x]);
+        if (d.tally.medianMs >= 0) {
+            time.append(QPointF(x, d.tally.medianMs / 1000.0));
+            slowest = std::max(slowest, d.tally.medianMs);
+        }
+    }
+    QChart *chart = newChart(QStringLiteral("練習した時間と答えるまでの時間"));
+    QCategoryAxis *x = dayAxis(chart, first, last);
+    QValueAxis *minutesAxis = valueAxis(chart, Qt::AlignLeft, Grey, QStringLiteral("%d"));
+    QValueAxis *secondsAxis = valueAxis(chart, Qt::AlignRight, Orange, QStringLiteral("%.1f"));
+    bars(chart, QStringLiteral("練習した時間（分）"), Grey, x, minutesAxis, minutes);
+    line(chart, QStringLiteral("答えるまでの時間（秒、まん中の値）"), Orange, x, secondsAxis, time);
+    minutesAxis->setRange(0, std::max<qreal>(10, longest));
+    minutesAxis->applyNiceNumbers();
+    secondsAxis->setRange(0, std::max(QuickMs * 2, slowest) / 1000.0);
+    secondsAxis->applyNiceNumbers();
+    secondsAxis->setGridLineVisible(false);
+    return chart;
+}
+
+QChartView *view(QWidget *parent, const QString &name)
+{
+    auto *v = new QChartView(parent);
+    v->setObjectName(name);
     v->setRenderHint(QPainter::Antialiasing);
     v->setMinimumHeight(230);
     return v;
 }
 
-// Days are plotted at their noon in UTC, so that no time zone moves a point
-// onto the day before or after.
-qreal dayX(const QDate &day) { return qreal(QDateTime(day, QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch()); }
+// Gives `v` a new chart and frees the one it had.
+void replace(QChartView *v, QChart *chart)
+{
+    QChart *old = v->chart();
+    v->setChart(chart);
+    delete old;
+}
+
+template <typename Series> Series *seriesOf(QChartView *v)
+{
+    const auto all = v->chart()->series();
+    for (QAbstractSeries *s : all)
+        if (auto *found = qobject_cast<Series *>(s))
+            return found;
+    return nullptr;
+}
 
 } // namespace
 
-DayCharts::DayCharts(QWidget *parent) : QWidget(parent)
+DayCharts::DayCharts(QWidget *parent)
+    : QWidget(parent), answersView_(view(this, QStringLiteral("answersChart"))),
+      timeView_(view(this, QStringLiteral("timeChart")))
 {
-    const QColor blue(0x2b, 0x6c, 0xc4), green(0x2f, 0x9e, 0x44), orange(0xe0, 0x7b, 0x1a);
-
-    auto *answersChart = new QChart;
-    answersChart->setTitle(QStringLiteral("答えた数と正解の割合"));
-    QDateTimeAxis *x1 = dayAxis(answersChart);
-    answers_ = line(answersChart, QStringLiteral("答えた数（回）"), blue, x1,
-                    valueAxis(answersChart, QStringLiteral("回"), Qt::AlignLeft, blue));
-    QValueAxis *percentAxis = valueAxis(answersChart, QStringLiteral("%"), Qt::AlignRight, green);
-    percentAxis->setRange(0, 100);
-    right_ = line(answersChart, QStringLiteral("正解の割合（%）"), green, x1, percentAxis);
-
-    auto *timeChart = new QChart;
-    timeChart->setTitle(QStringLiteral("答えるまでの時間（まん中の値）"));
-    QDateTimeAxis *x2 = dayAxis(timeChart);
-    QValueAxis *secondsAxis = valueAxis(timeChart, QStringLiteral("秒"), Qt::AlignLeft, orange);
-    secondsAxis->setLabelFormat(QStringLiteral("%.1f"));
-    time_ = line(timeChart, QStringLiteral("答えるまで（秒）"), orange, x2, secondsAxis);
-    timeChart->legend()->hide();
-
-    answersView_ = view(answersChart, this);
-    answersView_->setObjectName(QStringLiteral("answersChart"));
-    timeView_ = view(timeChart, this);
-    timeView_->setObjectName(QStringLiteral("timeChart"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(answersView_);
     layout->addWidget(timeView_);
+    setDays({}, QDate::currentDate(), QDate::currentDate());
 }
 
-void DayCharts::setDays(const std::vector<DayTally> &days)
+void DayCharts::setDays(const std::vector<DayTally> &days, const QDate &first, const QDate &last)
 {
-    QList<QPointF> answers, right, time;
-    int most = 0;
-    int slowest = 0;
-    for (const DayTally &d : days) {
-        const qreal x = dayX(d.day);
-        answers.append(QPointF(x, d.tally.answers));
-        right.append(QPointF(x, d.tally.percentRight()));
-        if (d.tally.medianMs >= 0) {
-            time.append(QPointF(x, d.tally.medianMs / 1000.0));
-            slowest = std::max(slowest, d.tally.medianMs);
-        }
-        most = std::max(most, d.tally.answers);
-    }
-    answers_->replace(answers);
-    right_->replace(right);
-    time_->replace(time);
-    // Marks on the points when there are few, so that one day shows too.
-    const bool few = days.size() <= 31;
-    for (QLineSeries *s : {answers_, right_, time_})
-        s->setPointsVisible(few);
+    days_ = days;
+    first_ = first;
+    last_ = std::max(first, last);
+    replace(answersView_, answersChart(days_, first_, last_));
+    replace(timeView_, timeChart(days_, first_, last_));
+}
 
-    const QDate first = days.empty() ? QDate::currentDate() : days.front().day;
-    const QDate last = days.empty() ? QDate::currentDate() : days.back().day;
-    const QDateTime from(first.addDays(-1), QTime(12, 0), QTimeZone::utc());
-    const QDateTime to(last.addDays(1), QTime(12, 0), QTimeZone::utc());
-    const int span = int(first.daysTo(last)) + 3;
-    for (QChartView *v : {answersView_, timeView_}) {
-        const auto axes = v->chart()->axes(Qt::Horizontal);
-        for (QAbstractAxis *axis : axes) {
-            auto *x = static_cast<QDateTimeAxis *>(axis);
-            x->setRange(from, to);
-            x->setTickCount(std::clamp(span, 2, 8));
-        }
+QBarSet *DayCharts::answersBars() const
+{
+    QBarSeries *s = seriesOf<QBarSeries>(answersView_);
+    return s ? s->barSets().value(0) : nullptr;
+}
+
+QLineSeries *DayCharts::rightSeries() const { return seriesOf<QLineSeries>(answersView_); }
+
+QBarSet *DayCharts::minutesBars() const
+{
+    QBarSeries *s = seriesOf<QBarSeries>(timeView_);
+    return s ? s->barSets().value(0) : nullptr;
+}
+
+QLineSeries *DayCharts::timeSeries() const { return seriesOf<QLineSeries>(timeView_); }
+
+QCategoryAxis *DayCharts::dayAxis(QChartView *view) const
+{
+    const auto axes = view->chart()->axes(Qt::Horizontal);
+    return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis *>(axes.first());
+}
+
+QImage DayCharts::picture(qreal width, qreal scale) const
+{
+    // Charts of their own, drawn at the paper's width whatever the window's.
+    constexpr qreal Height = 240;
+    QImage image(QSize(qCeil(width * scale), qCeil(2 * Height * scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    int i = 0;
+    for (QChart *chart : {answersChart(days_, first_, last_), timeChart(days_, first_, last_)}) {
+        QChartView v(chart);
+        v.setRenderHint(QPainter::Antialiasing);
+        v.resize(qCeil(width), qCeil(Height));
+        // The widget's own render: it lays the hidden view out at its size first.
+        v.QWidget::render(&painter, QPoint(0, qRound(i++ * Height)));
     }
-    auto *answersAxis = static_cast<QValueAxis *>(answers_->attachedAxes().at(1));
-    answersAxis->setRange(0, std::max(10, most));
-    answersAxis->applyNiceNumbers();
-    auto *secondsAxis = static_cast<QValueAxis *>(time_->attachedAxes().at(1));
-    secondsAxis->setRange(0, std::max(QuickMs * 2, slowest) / 1000.0);
-    secondsAxis->applyNiceNumbers();
+    return image;
 }

@@ -1,11 +1,17 @@
-// A chart per day of the period: how many answers and what share of them was
-// right, and, below it, the median time to answer.
+// Two charts over the days of a period, one bar and one point per day, each on
+// its own date: how many answers and what share of them was right; how long
+// the child practised and the median time to answer. Days without answers
+// keep their place, with no bar.
 #pragma once
 
 #include "report/stats.h"
 
+#include <QImage>
 #include <QWidget>
 
+class QBarSet;
+class QCategoryAxis;
+class QChart;
 class QChartView;
 class QLineSeries;
 
@@ -13,19 +19,29 @@ class DayCharts : public QWidget {
     Q_OBJECT
 public:
     explicit DayCharts(QWidget *parent = nullptr);
-    void setDays(const std::vector<DayTally> &days);
+    // `days` within [first, last], oldest first.
+    void setDays(const std::vector<DayTally> &days, const QDate &first, const QDate &last);
 
     QChartView *answersView() const { return answersView_; }
     QChartView *timeView() const { return timeView_; }
-    // Points per day: x is the day's noon in ms since 1970; answers, percent right, seconds.
-    QLineSeries *answersSeries() const { return answers_; }
-    QLineSeries *rightSeries() const { return right_; }
-    QLineSeries *timeSeries() const { return time_; }
+    // x is the number of days since firstDay(): answers and minutes as bars,
+    // percent right and median seconds as points.
+    QDate firstDay() const { return first_; }
+    QBarSet *answersBars() const;
+    QLineSeries *rightSeries() const;
+    QBarSet *minutesBars() const;
+    QLineSeries *timeSeries() const;
+    // The date labels under a chart, each at the x of its day.
+    QCategoryAxis *dayAxis(QChartView *view) const;
+
+    // Both charts one below the other, as on paper: `width` wide in units of
+    // a 96-dpi screen, drawn at `scale` pixels a unit.
+    QImage picture(qreal width, qreal scale = 2) const;
 
 private:
     QChartView *answersView_;
     QChartView *timeView_;
-    QLineSeries *answers_;
-    QLineSeries *right_;
-    QLineSeries *time_;
+    std::vector<DayTally> days_;
+    QDate first_;
+    QDate last_;
 };

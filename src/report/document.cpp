@@ -3,10 +3,12 @@
 #include "report/texts.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QtMath>
 #include <QTextDocument>
 
 namespace ReportDocument {
@@ -24,21 +26,22 @@ QString gridHtml(const Summary &summary)
         for (int kake = 1; kake <= 9; ++kake) {
             const Tally &t = summary.facts[std::size_t(factIndex(dan, kake))];
             html += QStringLiteral("<td align=\"center\" bgcolor=\"%1\">%2</td>")
-                        .arg(ReportText::levelColor(levelOf(t)).name(), escape(ReportText::cell(t)));
+                        .arg(ReportText::levelColor(levelOf(t, summary.rule)).name(),
+                             escape(ReportText::cell(t, summary.rule)));
         }
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
 }
 
-QString legendHtml(bool lines)
+QString legendHtml(bool lines, Rule rule)
 {
     QString html = QStringLiteral("<p>");
     for (Level level : {Level::Quick, Level::Slow, Level::NotKnown, Level::None}) {
         const QString mark = ReportText::levelMark(level);
         html += QStringLiteral("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span>&nbsp;%3%4")
                     .arg(ReportText::levelColor(level).name(), mark.isEmpty() ? QStringLiteral("　") : mark,
-                         escape(ReportText::levelName(level)),
+                         escape(ReportText::levelName(level, rule)),
                          lines ? QStringLiteral("<br>") : QStringLiteral("　"));
     }
     return html + QStringLiteral("</p>");
@@ -96,6 +99,206 @@ bool savePdf(const QString &path, const QString &title, const std::function<void
         draw(&pdf);
     }
     return file.commit();
+}
+
+namespace {
+
+constexpr qreal Footer = 24;
+constexpr qreal CellPad = 4;
+
+// Page setup shared by both kinds of report: A4, 15 mm margins.
+void setUp(QPagedPaintDevice *device, QPageLayout::Orientation orientation)
+{
+    device->setPageSize(QPageSize(QPageSize::A4));
+    device->setPageOrientation(orientation);
+    device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+// The page's size in the units the report is laid out in (96 per inch).
+QSizeF pageSize(QPagedPaintDevice *device)
+{
+    const QRectF paint = device->pageLayout().paintRect(QPageLayout::Point);
+    constexpr qreal PerPoint = 96.0 / 72.0;
+    return QSizeF(paint.width() * PerPoint, paint.height() * PerPoint);
+}
+
+void pageNumber(QPainter &painter, const QFont &font, const QSizeF &page, int i, int pages)
+{
+    QFont f = font;
+    f.setPixelSize(12);
+    painter.setFont(f);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, page.height() - Footer, page.width(), Footer), Qt::AlignHCenter | Qt::AlignBottom,
+                     QStringLiteral("%1 / %2").arg(i + 1).arg(pages));
+}
+
+} // namespace
+
+struct Paper::Piece {
+    qreal height = 0;
+    bool keepWithNext = false;
+    std::shared_ptr<Piece> head; // drawn first where this piece begins a page
+    std::function<void(QPainter *)> draw; // at the origin, Width wide
+};
+
+QFont Paper::font() const
+{
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(12);
+    return f;
+}
+
+void Paper::addHtml(const QString &html, bool keepWithNext)
+{
+    auto doc = std::make_shared<QTextDocument>();
+    doc->setDefaultFont(font());
+    doc->setDocumentMargin(2);
+    doc->setHtml(html);
+    doc->setTextWidth(Width);
+    auto piece = std::make_shared<Piece>();
+    piece->height = doc->size().height();
+    piece->keepWithNext = keepWithNext;
+    piece->draw = [doc](QPainter *p) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        doc->documentLayout()->draw(p, context);
+    };
+    pieces_.push_back(piece);
+}
+
+void Paper::addImage(const QImage &image, qreal height)
+{
+    auto piece = std::make_shared<Piece>();
+    piece->height = height + 4;
+    piece->draw = [image, height](QPainter *p) {
+        const QSizeF size = image.deviceIndependentSize();
+        const qreal width = size.height() > 0 ? qMin(Width, size.width() * height / size.height()) : Width;
+        p->drawImage(QRectF(0, 2, width, height), image);
+    };
+    pieces_.push_back(piece);
+}
+
+void Paper::beginTable(const QStringList &head, const QList<qreal> &widths, int rightFrom)
+{
+    widths_ = widths;
+    rightFrom_ = rightFrom;
+    head_.reset();
+    addRow(head);
+    head_ = pieces_.back();
+    head_->keepWithNext = true;
+}
+
+void Paper::addRow(const QStringList &cells, int indent)
+{
+    const QFont f = font();
+    QFont bold = f;
+    bold.setBold(true);
+    const bool isHead = !head_;
+    auto piece = std::make_shared<Piece>();
+    piece->height = QFontMetricsF(f).height() + 2 * CellPad;
+    piece->head = head_;
+    const QList<qreal> widths = widths_;
+    const int rightFrom = rightFrom_;
+    const qreal height = piece->height;
+    piece->draw = [=](QPainter *p) {
+        p->setFont(isHead ? bold : f);
+        const QFontMetricsF fm(p->font());
+        qreal x = 0;
+        for (int c = 0; c < cells.size() && c < widths.size(); ++c) {
+            const QRectF box(x, 0, widths[c] * Width, height);
+            if (isHead)
+                p->fillRect(box, QColor(0xee, 0xee, 0xee));
+            p->setPen(QPen(QColor(0x80, 0x80, 0x80), 0.75));
+            p->drawRect(box);
+            p->setPen(Qt::black);
+            const qreal inset = CellPad + (c == 0 ? indent * fm.horizontalAdvance(QStringLiteral("　")) : 0);
+            const QRectF text = box.adjusted(inset, 0, -CellPad, 0);
+            const Qt::Alignment align = (c >= rightFrom && !isHead ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            p->drawText(text, align, fm.elidedText(cells[c], Qt::ElideRight, text.width()));
+            x += box.width();
+        }
+    };
+    pieces_.push_back(piece);
+}
+
+void Paper::print(QPagedPaintDevice *device) const
+{
+    setUp(device, QPageLayout::Portrait);
+    QPainter painter(device);
+    if (!painter.isActive())
+        return;
+    const QSizeF page = pageSize(device);
+    const qreal room = page.height() - Footer;
+    // Where each piece goes: its page and its top.
+    struct Place {
+        int page;
+        qreal y;
+        const Piece *piece;
+    };
+    std::vector<Place> places;
+    int pageNo = 0;
+    qreal y = 0;
+    const Piece *last = nullptr;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const Piece *piece = pieces_[i].get();
+        // A heading goes with what follows it.
+        qreal needed = piece->height;
+        for (std::size_t j = i; pieces_[j]->keepWithNext && j + 1 < pieces_.size(); ++j)
+            needed += pieces_[j + 1]->height;
+        if (piece->head && piece->head.get() != last)
+            needed += piece->head->height;
+        if (y > 0 && y + needed > room) {
+            ++pageNo;
+            y = 0;
+        }
+        if (y == 0 && piece->head && piece->head.get() != last) {
+            places.push_back(Place{pageNo, y, piece->head.get()});
+            y += piece->head->height;
+        }
+        places.push_back(Place{pageNo, y, piece});
+        y += piece->height;
+        last = piece;
+    }
+    const int pages = pageNo + 1;
+    const qreal scale = device->logicalDpiX() / 96.0;
+    int drawn = 0;
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            device->newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        for (; drawn < int(places.size()) && places[std::size_t(drawn)].page == i; ++drawn) {
+            const Place &at = places[std::size_t(drawn)];
+            painter.save();
+            painter.translate(0, at.y);
+            painter.setClipRect(QRectF(0, 0, page.width(), at.piece->height));
+            at.piece->draw(&painter);
+            painter.restore();
+        }
+        pageNumber(painter, font(), page, i, pages);
+        painter.restore();
+    }
+}
+
+QImage Paper::image(qreal scale) const
+{
+    constexpr qreal Margin = 16;
+    qreal height = 0;
+    for (const auto &piece : pieces_)
+        height += piece->height;
+    QImage image(QSize(qCeil((Width + 2 * Margin) * scale), qCeil((height + 2 * Margin) * scale)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(Margin, Margin);
+    for (const auto &piece : pieces_) {
+        piece->draw(&painter);
+        painter.translate(0, piece->height);
+    }
+    return image;
 }
 
 } // namespace ReportDocument

@@ -1,15 +1,20 @@
-// The report on paper: HTML for QTextDocument, which lays it out over pages
-// for the printer and for PDF files.
+// The report on paper. A child's report is a column of pieces (a heading, the
+// table, the charts, one line of the session list ...) that are never split
+// across pages; the classroom's one table is laid out by QTextDocument. Both
+// go to the printer, to PDF files, and (a child's) to one long PNG picture.
 #pragma once
 
 #include "report/stats.h"
 
+#include <QImage>
 #include <QPageLayout>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
-class QImage;
 class QPagedPaintDevice;
+class QPainter;
 class QTextDocument;
 
 namespace ReportDocument {
@@ -18,7 +23,7 @@ QString escape(const QString &text);
 // The 9 × 9 table with each cell's colour and its two lines.
 QString gridHtml(const Summary &summary);
 // What the colours and marks mean: one under the other, or in one line.
-QString legendHtml(bool lines = false);
+QString legendHtml(bool lines = false, Rule rule = Rule::Period);
 // Lays `doc` out on A4 pages of `device` and draws it, each page numbered
 // at its foot.
 void print(QTextDocument &doc, QPagedPaintDevice *device,
@@ -26,5 +31,38 @@ void print(QTextDocument &doc, QPagedPaintDevice *device,
 // Writes a PDF file at `path` with what `draw` prints; false when the file
 // cannot be written.
 bool savePdf(const QString &path, const QString &title, const std::function<void(QPagedPaintDevice *)> &draw);
+
+// A report laid out piece by piece, in the units of a screen at 96 dots per
+// inch, a page (A4 less its margins) about 680 wide.
+class Paper {
+public:
+    // The width everything is laid out to.
+    static constexpr qreal Width = 680;
+
+    // Text in HTML. A piece that keeps with the next one (a heading) is moved
+    // to the next page along with it.
+    void addHtml(const QString &html, bool keepWithNext = false);
+    // A picture drawn `height` high across the width (its own aspect kept).
+    void addImage(const QImage &image, qreal height);
+    // A table drawn row by row, each row one line: `widths` are the columns'
+    // shares of the width; the columns from `rightFrom` on are set to the
+    // right. The head is drawn again at the top of each page the rows go on to.
+    void beginTable(const QStringList &head, const QList<qreal> &widths, int rightFrom);
+    void addRow(const QStringList &cells, int indent = 0);
+
+    // On the pages of `device`, numbered at their foot.
+    void print(QPagedPaintDevice *device) const;
+    // Everything one piece below the other, on white, `scale` pixels a unit.
+    QImage image(qreal scale = 2) const;
+
+    struct Piece;
+
+private:
+    QFont font() const;
+    std::vector<std::shared_ptr<Piece>> pieces_;
+    std::shared_ptr<Piece> head_; // of the table being added to
+    QList<qreal> widths_;
+    int rightFrom_ = 0;
+};
 
 } // namespace ReportDocument

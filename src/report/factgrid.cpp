@@ -43,12 +43,12 @@ void FactGrid::setSummary(const Summary &summary)
     for (int dan = 1; dan <= 9; ++dan) {
         for (int kake = 1; kake <= 9; ++kake) {
             const Tally &t = summary.facts[std::size_t(factIndex(dan, kake))];
-            const Level level = levelOf(t);
+            const Level level = levelOf(t, summary.rule);
             QTableWidgetItem *cell = item(dan - 1, kake - 1);
-            cell->setText(ReportText::cell(t));
+            cell->setText(ReportText::cell(t, summary.rule));
             cell->setBackground(ReportText::levelColor(level));
             cell->setForeground(Qt::black);
-            cell->setToolTip(ReportText::factToolTip(dan, kake, t));
+            cell->setToolTip(ReportText::factToolTip(dan, kake, t, summary.rule));
             cell->setData(LevelRole, int(level));
         }
     }

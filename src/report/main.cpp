@@ -1,120 +1,257 @@
 // kuku99-report: the answers the child gave in 九九をおぼえよう！, for the family.
-//   kuku99-report                   the report of this user's journal
-//   kuku99-report FILE              the report of a journal file
-//   kuku99-report FOLDER            a classroom: every *.sqlite in FOLDER, one row per child
-//   kuku99-report --export CSV [FILE]   every answer as CSV ("-": standard output); no window
+//   kuku99-report [JOURNAL|FOLDER] [--period P]           the report in a window
+//   kuku99-report --pdf FILE [JOURNAL|FOLDER] [--period P]  the same as a PDF file; no display needed
+//   kuku99-report --export CSV [JOURNAL]                   every answer as CSV ("-": standard output)
+// Without JOURNAL, this user's own journal; a FOLDER is a classroom, every
+// *.sqlite in it one child.
 #include "journal/history.h"
 #include "journal/journal.h"
+#include "platform/qttranslations.h"
 #include "report/classroomwindow.h"
+#include "report/periodchooser.h"
 #include "report/reportwindow.h"
+#include "report/targetcheck.h"
+#include "report/texts.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-void names(QCoreApplication &app)
-{
-    // The same names as the drill program, so that both find the journal in
-    // the same folder.
-    app.setOrganizationName(QStringLiteral("Rimpo"));
-    app.setApplicationName(QStringLiteral("kuku99"));
-}
+const char *const Usage =
+    "使い方:\n"
+    "  kuku99-report [きろく|フォルダ] [--period 期間]\n"
+    "      きろくを見る（きろくをえらばなければ、このユーザーのきろく）。\n"
+    "      フォルダなら、その中の *.sqlite をクラスとしてならべて見る\n"
+    "  kuku99-report --pdf PDF [きろく|フォルダ] [--period 期間]\n"
+    "      同じものを PDF のファイルに書く（画面はいりません）\n"
+    "  kuku99-report --export CSV [きろく]\n"
+    "      答えをぜんぶ CSV に書き出す（CSV が - なら標準出力）\n"
+    "期間: now（いま）, all（ぜんぶ）, today（きょう）, 7d（この7日間）, 30d（この30日間）,\n"
+    "      2026-12-01..2026-12-15（その日からその日まで）\n";
 
 void complain(const QString &text)
 {
     std::fprintf(stderr, "kuku99-report: %s\n", text.toLocal8Bit().constData());
 }
 
-const char *const Usage =
-    "使い方:\n"
-    "  kuku99-report\n"
-    "      きろくを見る\n"
-    "  kuku99-report ファイル\n"
-    "      そのファイルのきろくを見る\n"
-    "  kuku99-report フォルダ\n"
-    "      フォルダの中の *.sqlite を、クラスとしてならべて見る\n"
-    "  kuku99-report --export CSV [ファイル]\n"
-    "      答えをぜんぶ CSV に書き出す（CSV が - なら標準出力）\n";
+int usageError(const QString &text)
+{
+    complain(text);
+    std::fputs(Usage, stderr);
+    return 2;
+}
 
-int exportAnswers(int argc, char **argv)
+struct PeriodChoice {
+    PeriodChooser::Choice choice = PeriodChooser::Now;
+    QDate from;
+    QDate to;
+};
+
+// "now", "all", "today", "7d", "30d" or "FROM..TO"; false with `why` set otherwise.
+bool parsePeriod(const QString &text, PeriodChoice *period, QString *why)
+{
+    static const std::pair<const char *, PeriodChooser::Choice> names[] = {
+        {"now", PeriodChooser::Now},          {"all", PeriodChooser::All},
+        {"today", PeriodChooser::Today},      {"7d", PeriodChooser::Last7Days},
+        {"30d", PeriodChooser::Last30Days}};
+    for (const auto &[name, choice] : names) {
+        if (text == QLatin1String(name)) {
+            period->choice = choice;
+            return true;
+        }
+    }
+    const QStringList ends = text.split(QStringLiteral(".."));
+    const auto day = [](QString s) { return QDate::fromString(s.replace(QLatin1Char('/'), QLatin1Char('-')), Qt::ISODate); };
+    if (ends.size() != 2 || !day(ends[0]).isValid() || !day(ends[1]).isValid()) {
+        *why = QStringLiteral("期間 %1 がわかりません").arg(text);
+        return false;
+    }
+    period->choice = PeriodChooser::Dates;
+    period->from = day(ends[0]);
+    period->to = day(ends[1]);
+    if (period->from > period->to) {
+        *why = QStringLiteral("期間 %1 は、はじめの日がおわりの日よりあとです").arg(text);
+        return false;
+    }
+    return true;
+}
+
+void choose(PeriodChooser *chooser, const PeriodChoice &period)
+{
+    if (period.choice == PeriodChooser::Dates)
+        chooser->setDates(period.from, period.to);
+    else
+        chooser->setChoice(period.choice);
+}
+
+// The same names as the drill program, so that both find the journal in the
+// same folder.
+void names()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Rimpo"));
+    QCoreApplication::setApplicationName(QStringLiteral("kuku99"));
+}
+
+int exportAnswers(int &argc, char **argv, const QString &target, QString journal)
 {
     QCoreApplication app(argc, argv);
-    names(app);
-    const QStringList args = app.arguments().mid(1);
-    const int at = int(args.indexOf(QStringLiteral("--export")));
-    if (at != 0 || args.size() < 2 || args.size() > 3) {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
-    const QString target = args[1];
-    const QString journal = args.size() == 3 ? args[2] : Journal::defaultPath();
+    names();
+    if (journal.isEmpty())
+        journal = Journal::defaultPath();
     if (!QFileInfo::exists(journal)) {
-        complain(QStringLiteral("きろく %1 がありません").arg(journal));
+        complain(QStringLiteral("きろく %1 がありません").arg(QDir::toNativeSeparators(journal)));
         return 1;
     }
+    const QString cannotRead = QStringLiteral("きろく %1 を書き出せません（九九のきろくではないか、こわれています）")
+                                   .arg(QDir::toNativeSeparators(journal));
     QString error;
     if (target == QLatin1String("-")) {
         QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || !exportCsv(journal, out, &error)) {
-            complain(QStringLiteral("きろく %1 を書き出せません: %2").arg(journal, error.isEmpty() ? out.errorString() : error));
+        if (!out.open(stdout, QIODevice::WriteOnly)) {
+            complain(QStringLiteral("標準出力に書けません"));
+            return 1;
+        }
+        if (!exportCsv(journal, out, &error)) {
+            complain(cannotRead);
             return 1;
         }
         return 0;
     }
+    const QString refused = refusedTarget(target, {journal});
+    if (!refused.isEmpty()) {
+        complain(refused + QStringLiteral("。CSV には別の名前をえらんでください"));
+        return 1;
+    }
     // The CSV file is replaced whole, or not at all.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
-        complain(QStringLiteral("ファイル %1 を作成できません").arg(target));
+        complain(QStringLiteral("ファイル %1 を作成できません").arg(QDir::toNativeSeparators(target)));
         return 1;
     }
-    if (!exportCsv(journal, out, &error) || !out.commit()) {
-        complain(QStringLiteral("きろく %1 を書き出せません: %2").arg(journal, error.isEmpty() ? out.errorString() : error));
+    if (!exportCsv(journal, out, &error)) {
+        complain(out.error() == QFileDevice::NoError ? cannotRead
+                                                     : QStringLiteral("ファイル %1 に書き込めません（ディスクがいっぱいか、書き込めない場所です）")
+                                                           .arg(QDir::toNativeSeparators(target)));
+        return 1;
+    }
+    if (!out.commit()) {
+        complain(QStringLiteral("ファイル %1 に書き込めません（ディスクがいっぱいか、書き込めない場所です）")
+                     .arg(QDir::toNativeSeparators(target)));
         return 1;
     }
     return 0;
+}
+
+int writePdf(int &argc, char **argv, const QString &target, const QString &source, const PeriodChoice &period)
+{
+    // Paper needs no screen: the report is laid out on Qt's offscreen platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    names();
+    installJapaneseQtTexts(app);
+    app.setStyle(QStringLiteral("Fusion"));
+    const QString path = source.isEmpty() ? Journal::defaultPath() : source;
+    const bool folder = QFileInfo(path).isDir();
+    const QStringList reading = folder ? ClassroomWindow::journalsIn(path) : QStringList{path};
+    const QString refused = refusedTarget(target, reading);
+    if (!refused.isEmpty()) {
+        complain(refused + QStringLiteral("。PDF には別の名前をえらんでください"));
+        return 1;
+    }
+    bool written = false;
+    if (folder) {
+        ClassroomWindow window(path);
+        // A class has no 「いま」: its periods start at ぜんぶ.
+        if (period.choice != PeriodChooser::Now)
+            choose(window.periodChooser(), period);
+        written = window.savePdf(target);
+    } else {
+        History history = readHistory(path);
+        if (!history.ok()) {
+            complain(QFileInfo::exists(path) ? ReportText::unreadable(history)
+                                             : QStringLiteral("きろく %1 がありません").arg(QDir::toNativeSeparators(path)));
+            return 1;
+        }
+        ReportWindow window(std::move(history));
+        choose(window.periodChooser(), period);
+        written = window.savePdf(target);
+    }
+    if (!written) {
+        complain(QStringLiteral("ファイル %1 を作成できません").arg(QDir::toNativeSeparators(target)));
+        return 1;
+    }
+    return 0;
+}
+
+int showWindow(int &argc, char **argv, const QString &source, const PeriodChoice &period)
+{
+    QApplication app(argc, argv);
+    names();
+    installJapaneseQtTexts(app);
+    app.setStyle(QStringLiteral("Fusion"));
+    const QString path = source.isEmpty() ? Journal::defaultPath() : source;
+    if (QFileInfo(path).isDir()) {
+        ClassroomWindow window(path);
+        if (period.choice != PeriodChooser::Now)
+            choose(window.periodChooser(), period);
+        window.show();
+        return app.exec();
+    }
+    ReportWindow window(readHistory(path));
+    choose(window.periodChooser(), period);
+    window.show();
+    return app.exec();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--export") == 0)
-            return exportAnswers(argc, argv);
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
+    // The arguments are read once, here, before any application object: only
+    // the program's name is passed on, so Qt reads no option of its own from
+    // the command line (its environment variables still act).
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    int programNameOnly = argc > 0 ? 1 : 0;
+
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption exportTo(QStringLiteral("export"), QString(), QStringLiteral("CSV"));
+    const QCommandLineOption pdfTo(QStringLiteral("pdf"), QString(), QStringLiteral("PDF"));
+    const QCommandLineOption periodOf(QStringLiteral("period"), QString(), QStringLiteral("期間"));
+    parser.addOptions({help, exportTo, pdfTo, periodOf});
+    if (!parser.parse(args)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return usageError(unknown.isEmpty() ? QStringLiteral("オプションのあとに値がありません")
+                                            : QStringLiteral("%1 というオプションはありません").arg(unknown.first()));
     }
-    // Too many names is told before a display is needed; Qt's own options
-    // (-platform, -style, ...) are left to QApplication.
-    bool qtOptions = false;
-    for (int i = 1; i < argc; ++i)
-        qtOptions = qtOptions || argv[i][0] == '-';
-    if (argc > 2 && !qtOptions) {
-        std::fputs(Usage, stderr);
-        return 2;
+    if (parser.isSet(help)) {
+        std::fputs(Usage, stdout);
+        return 0;
     }
-    QApplication app(argc, argv);
-    names(app);
-    app.setStyle(QStringLiteral("Fusion"));
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() > 1) {
-        std::fputs(Usage, stderr);
-        return 2;
+    const QStringList sources = parser.positionalArguments();
+    if (sources.size() > 1)
+        return usageError(QStringLiteral("きろくは一つだけえらんでください"));
+    const QString source = sources.value(0);
+    PeriodChoice period;
+    if (parser.isSet(periodOf)) {
+        QString why;
+        if (!parsePeriod(parser.value(periodOf), &period, &why))
+            return usageError(why);
     }
-    const QString path = args.isEmpty() ? Journal::defaultPath() : args.first();
-    if (QFileInfo(path).isDir()) {
-        ClassroomWindow window(path);
-        window.show();
-        return app.exec();
+    if (parser.isSet(exportTo)) {
+        if (parser.isSet(pdfTo) || parser.isSet(periodOf))
+            return usageError(QStringLiteral("--export は --pdf や --period といっしょには使えません"));
+        return exportAnswers(programNameOnly, argv, parser.value(exportTo), source);
     }
-    ReportWindow window(readHistory(path));
-    window.show();
-    return app.exec();
+    if (parser.isSet(pdfTo))
+        return writePdf(programNameOnly, argv, parser.value(pdfTo), source, period);
+    return showWindow(programNameOnly, argv, source, period);
 }

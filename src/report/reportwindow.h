@@ -1,9 +1,12 @@
-// The report of one child's journal: the 9 × 9 grid for a chosen period, the
-// facts still weak over the whole history, a chart per day and the list of
-// sessions. Print it, or save it as PDF or PNG.
+// The report of one child's journal. It opens on 「いま」: the 9 × 9 grid with
+// each fact by its last answers, each row of the table against two weeks
+// before, the facts still weak, and the last two weeks' charts and sessions.
+// A period chosen instead shows the grid over that period's answers. Print it,
+// or save it as PDF or PNG.
 #pragma once
 
 #include "journal/history.h"
+#include "report/document.h"
 #include "report/stats.h"
 
 #include <QMainWindow>
@@ -11,6 +14,8 @@
 class DayCharts;
 class FactGrid;
 class PeriodChooser;
+class QBoxLayout;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPagedPaintDevice;
@@ -25,35 +30,52 @@ public:
     const History &history() const { return history_; }
     PeriodChooser *periodChooser() const { return period_; }
     FactGrid *grid() const { return grid_; }
+    QListWidget *trendList() const { return trend_; }
     QListWidget *weakList() const { return weak_; }
     QTreeView *sessionList() const { return sessions_; }
     SessionModel *sessionModel() const { return sessionModel_; }
     DayCharts *charts() const { return charts_; }
     QLabel *summaryLabel() const { return summary_; }
+    QLabel *practiceLabel() const { return practice_; }
     QWidget *page() const { return page_; }
 
-    // The report as it is shown, on paper: the grid, the weak facts, the
-    // charts and every session of the period, over as many pages as it needs.
+    // The report as it is shown, on paper: every part of it, and every session
+    // of the period, over as many pages as it needs.
     void printTo(QPagedPaintDevice *device) const;
     bool savePdf(const QString &path) const;
-    // The page as on screen.
+    // The whole report as one picture, with the newest sessions only.
     bool savePng(const QString &path) const;
+
+    // Sessions on the PNG picture at most (a PDF holds them all).
+    static constexpr int PictureSessions = 60;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
-    void print();
-    void askAndSavePdf();
-    void askAndSavePng();
-    QString heading() const;
+    void arrange(int width);
+    QString practiceHtml() const;
+    ReportDocument::Paper paper(bool picture) const;
 
     History history_;
+    std::vector<DayTally> allDays_; // of the whole history, oldest first
     QWidget *page_;
+    QBoxLayout *top_; // the grid, and beside it or below it the trend and the weak facts
+    QWidget *side_;
+    QLabel *heading_;
     QLabel *summary_;
     PeriodChooser *period_;
+    QGroupBox *gridBox_;
+    QLabel *gridRule_;
     FactGrid *grid_;
+    QLabel *legend_;
+    QListWidget *trend_;
     QListWidget *weak_;
     DayCharts *charts_;
+    QLabel *practice_;
     QTreeView *sessions_;
     SessionModel *sessionModel_;
     Summary shown_;
+    Period days_; // of the charts and sessions shown
 };

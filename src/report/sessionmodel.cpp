@@ -100,9 +100,9 @@ QVariant SessionModel::headerData(int section, Qt::Orientation orientation, int 
     switch (section) {
     case Day: return QStringLiteral("日にち");
     case Time: return QStringLiteral("時刻");
-    case Answers: return QStringLiteral("答えた数");
+    case Answers: return QStringLiteral("答えた回数");
     case Right: return QStringLiteral("正解");
-    case Median: return QStringLiteral("答えるまで");
+    case Median: return QStringLiteral("答えるまでの時間");
     default: return QVariant();
     }
 }

@@ -21,7 +21,8 @@ int median(std::vector<int> &ms)
     return int((qint64(below) + *mid) / 2);
 }
 
-// Counts answers and gathers typed answers' times, then settles the median.
+// Counts answers and gathers the known times of typed answers, then settles
+// the median.
 struct Counter {
     Tally tally;
     std::vector<int> ms;
@@ -30,13 +31,22 @@ struct Counter {
         ++tally.answers;
         if (a.right())
             ++tally.right;
+        if (a.ms < 0)
+            return;
+        tally.spentMs += a.ms;
         if (a.result != JournalResult::Shown)
             ms.push_back(a.ms);
+    }
+    void addRange(const History &history, int begin, int end)
+    {
+        for (int i = begin; i < end; ++i)
+            add(history.answers[std::size_t(i)]);
     }
     void merge(const Counter &other)
     {
         tally.answers += other.tally.answers;
         tally.right += other.tally.right;
+        tally.spentMs += other.tally.spentMs;
         ms.insert(ms.end(), other.ms.begin(), other.ms.end());
     }
     Tally settle()
@@ -47,43 +57,83 @@ struct Counter {
 };
 
 // The local day of each answer in turn. Days change rarely from one answer
-// to the next, so each is worked out once: next() is true when an answer
-// falls on another day than the one before it, which day() then gives.
+// to the next, so each is made a date only once: next() is true when an
+// answer falls on another day than the one before it, which day() then gives.
 class Days {
 public:
     bool next(const HistoryAnswer &a)
     {
-        const qint64 local = a.t + qint64(a.offset) * 1000;
-        if (local >= m_start && local < m_end)
+        const qint64 number = journalDayNumber(a.t, a.offset);
+        if (number == m_number && m_day.isValid())
             return false;
-        m_day = a.day();
-        m_start = local - (local % 86400000 + 86400000) % 86400000;
-        m_end = m_start + 86400000;
+        m_number = number;
+        m_day = journalDay(a.t, a.offset);
         return true;
     }
     QDate day() const { return m_day; }
 
 private:
     QDate m_day;
-    qint64 m_start = 0, m_end = -1;
+    qint64 m_number = 0;
 };
+
+// The last RecentAnswers answers of each fact made on or before `upTo` (all
+// when invalid), found from the end backwards.
+std::array<Counter, 81> recentCounters(const History &history, const QDate &upTo)
+{
+    std::array<Counter, 81> recent;
+    int full = 0;
+    Days days;
+    bool taken = true;
+    for (auto it = history.answers.rbegin(); it != history.answers.rend() && full < 81; ++it) {
+        if (upTo.isValid() && days.next(*it))
+            taken = days.day() <= upTo;
+        if (!taken)
+            continue;
+        Counter &c = recent[std::size_t(factIndex(it->dan, it->kake))];
+        if (c.tally.answers == RecentAnswers)
+            continue;
+        c.add(*it);
+        if (c.tally.answers == RecentAnswers)
+            ++full;
+    }
+    return recent;
+}
+
+// A row's and the whole table's figures from their facts' answers put
+// together.
+void settleRows(std::array<Counter, 81> &facts, Summary &s)
+{
+    Counter all;
+    for (int dan = 1; dan <= 9; ++dan) {
+        Counter row;
+        for (int kake = 1; kake <= 9; ++kake)
+            row.merge(facts[std::size_t(factIndex(dan, kake))]);
+        all.merge(row);
+        s.rows[std::size_t(dan - 1)] = row.settle();
+    }
+    s.all = all.settle();
+    for (std::size_t i = 0; i < facts.size(); ++i)
+        s.facts[i] = facts[i].settle();
+}
 
 } // namespace
 
-Level levelOf(const Tally &tally)
+Level levelOf(const Tally &tally, Rule rule)
 {
     if (tally.answers == 0)
         return Level::None;
-    if (tally.right * 100 < KnownPercent * tally.answers)
+    const int percent = rule == Rule::Period ? KnownPercent : RecentPercent;
+    if (tally.right * 100 < percent * tally.answers)
         return Level::NotKnown;
-    return tally.medianMs >= 0 && !slowerThanQuick(tally.medianMs) ? Level::Quick : Level::Slow;
+    // No known time is no sign of slowness.
+    return tally.medianMs >= 0 && slowerThanQuick(tally.medianMs) ? Level::Slow : Level::Quick;
 }
 
 Tally tallyOf(const History &history, int begin, int end)
 {
     Counter c;
-    for (int i = begin; i < end; ++i)
-        c.add(history.answers[std::size_t(i)]);
+    c.addRange(history, begin, end);
     return c.settle();
 }
 
@@ -110,18 +160,32 @@ Summary summarize(const History &history, const Period &period)
         if (inPeriod)
             facts[std::size_t(factIndex(a.dan, a.kake))].add(a);
     }
-    Counter all;
-    for (int dan = 1; dan <= 9; ++dan) {
-        Counter row;
-        for (int kake = 1; kake <= 9; ++kake)
-            row.merge(facts[std::size_t(factIndex(dan, kake))]);
-        all.merge(row);
-        s.rows[std::size_t(dan - 1)] = row.settle();
-    }
-    s.all = all.settle();
-    for (std::size_t i = 0; i < facts.size(); ++i)
-        s.facts[i] = facts[i].settle();
+    settleRows(facts, s);
     return s;
+}
+
+Summary summarizeRecent(const History &history, const QDate &upTo)
+{
+    std::array<Counter, 81> facts = recentCounters(history, upTo);
+    Summary s;
+    s.rule = Rule::Recent;
+    settleRows(facts, s);
+    return s;
+}
+
+DaySpan answerDays(const History &history)
+{
+    DaySpan span;
+    Days days;
+    for (const HistoryAnswer &a : history.answers) {
+        if (!days.next(a))
+            continue;
+        if (!span.first.isValid() || days.day() < span.first)
+            span.first = days.day();
+        if (!span.last.isValid() || days.day() > span.last)
+            span.last = days.day();
+    }
+    return span;
 }
 
 std::vector<DayTally> dayTallies(const History &history, const Period &period)
@@ -142,35 +206,76 @@ std::vector<DayTally> dayTallies(const History &history, const Period &period)
     return out;
 }
 
+int daysInARow(const std::vector<DayTally> &days, const QDate &today)
+{
+    // Newest first, from today or yesterday backwards, one day at a time.
+    auto it = std::find_if(days.rbegin(), days.rend(), [&](const DayTally &d) { return d.day <= today; });
+    if (it == days.rend() || it->day < today.addDays(-1))
+        return 0;
+    int run = 1;
+    for (QDate expected = it->day.addDays(-1); ++it != days.rend() && it->day == expected; expected = expected.addDays(-1))
+        ++run;
+    return run;
+}
+
+std::vector<WeekTally> weekTallies(const std::vector<DayTally> &days, int count)
+{
+    std::vector<WeekTally> weeks;
+    for (auto it = days.rbegin(); it != days.rend(); ++it) {
+        const QDate monday = it->day.addDays(1 - it->day.dayOfWeek());
+        if (weeks.empty() || weeks.back().monday != monday) {
+            if (int(weeks.size()) == count)
+                break;
+            weeks.push_back(WeekTally{monday, 0, 0});
+        }
+        ++weeks.back().days;
+        weeks.back().spentMs += it->tally.spentMs;
+    }
+    return weeks;
+}
+
 std::vector<WeakFact> weakFacts(const History &history)
 {
-    // The last answers of each fact, found from the end backwards.
-    std::array<Counter, 81> recent;
-    int full = 0;
-    for (auto it = history.answers.rbegin(); it != history.answers.rend() && full < 81; ++it) {
-        Counter &c = recent[std::size_t(factIndex(it->dan, it->kake))];
-        if (c.tally.answers == RecentAnswers)
-            continue;
-        c.add(*it);
-        if (c.tally.answers == RecentAnswers)
-            ++full;
-    }
-    std::vector<WeakFact> weak;
+    std::array<Counter, 81> recent = recentCounters(history, QDate());
+    std::array<WeakFact, 81> all{};
+    std::vector<int> weak; // fact indices
     for (int dan = 1; dan <= 9; ++dan) {
         for (int kake = 1; kake <= 9; ++kake) {
-            const Tally t = recent[std::size_t(factIndex(dan, kake))].settle();
-            if (t.answers > 0 && (t.right * 100 < WeakPercent * t.answers || slowerThanQuick(t.medianMs)))
-                weak.push_back(WeakFact{dan, kake, t});
+            const int i = factIndex(dan, kake);
+            const Tally t = recent[std::size_t(i)].settle();
+            const bool slips = t.right * 100 < RecentPercent * t.answers;
+            const bool slow = slowerThanQuick(t.medianMs);
+            all[std::size_t(i)] = WeakFact{dan, kake, t, slips, slow, false};
+            if (t.answers >= WeakMinAnswers && (slips || slow))
+                weak.push_back(i);
         }
     }
-    std::stable_sort(weak.begin(), weak.end(), [](const WeakFact &a, const WeakFact &b) {
+    const auto worse = [&](int l, int r) {
+        const Tally &a = all[std::size_t(l)].recent, &b = all[std::size_t(r)].recent;
         // Share of right answers, compared without rounding.
-        const qint64 l = qint64(a.recent.right) * b.recent.answers, r = qint64(b.recent.right) * a.recent.answers;
-        if (l != r)
-            return l < r;
-        return a.recent.medianMs > b.recent.medianMs;
-    });
-    return weak;
+        const qint64 x = qint64(a.right) * b.answers, y = qint64(b.right) * a.answers;
+        if (x != y)
+            return x < y;
+        return a.medianMs > b.medianMs;
+    };
+    std::stable_sort(weak.begin(), weak.end(), worse);
+    std::vector<WeakFact> out;
+    std::array<bool, 81> listed{};
+    for (int i : weak) {
+        if (listed[std::size_t(i)])
+            continue;
+        out.push_back(all[std::size_t(i)]);
+        listed[std::size_t(i)] = true;
+        const WeakFact &w = all[std::size_t(i)];
+        const int reverse = factIndex(w.kake, w.dan);
+        if (reverse != i && !listed[std::size_t(reverse)]
+            && std::find(weak.begin(), weak.end(), reverse) != weak.end()) {
+            out.push_back(all[std::size_t(reverse)]);
+            out.back().reverseOfPrevious = true;
+            listed[std::size_t(reverse)] = true;
+        }
+    }
+    return out;
 }
 
 std::vector<Session> sessions(const History &history, const Period &period)
@@ -179,9 +284,32 @@ std::vector<Session> sessions(const History &history, const Period &period)
     const int answerCount = int(history.answers.size());
     int covered = 0; // answers already in a session
     bool open = false;
-    int partStart = -1; // first answer of a run or redo still going
+    // The run and the redo still going in the open session. A redo may begin
+    // while its run goes on: the run's answers are then gathered in pieces,
+    // from its begin (or the end of a redo) to the next redo (or its end).
+    struct Going {
+        int part = -1;  // index into the session's parts; -1: none going
+        int from = -1;  // first answer of the piece being gathered; -1: paused
+        Counter counter;
+    };
+    Going run, redo;
     const auto lastAnswerTime = [&](int end, qint64 otherwise) {
         return end > 0 ? history.answers[std::size_t(end - 1)].t : otherwise;
+    };
+    const auto finish = [&](Going &g, int at, qint64 t) {
+        if (g.part < 0)
+            return;
+        if (g.from >= 0)
+            g.counter.addRange(history, g.from, at);
+        SessionPart &p = all.back().parts[std::size_t(g.part)];
+        p.end = std::max(p.start, t);
+        p.tally = g.counter.settle();
+        g = Going();
+    };
+    const auto finishRedo = [&](int at, qint64 t) {
+        finish(redo, at, t);
+        if (run.part >= 0 && run.from < 0)
+            run.from = at;
     };
     const auto close = [&](int endAnswer, qint64 end, bool ended) {
         Session &s = all.back();
@@ -190,12 +318,9 @@ std::vector<Session> sessions(const History &history, const Period &period)
         s.ended = ended;
         covered = endAnswer;
         open = false;
-        // A run still going when the program stopped ends with the session.
-        if (partStart >= 0 && !s.parts.empty()) {
-            s.parts.back().end = s.end;
-            s.parts.back().tally = tallyOf(history, partStart, endAnswer);
-        }
-        partStart = -1;
+        // What was still going when the program stopped ends with the session.
+        finishRedo(endAnswer, s.end);
+        finish(run, endAnswer, s.end);
     };
     const auto begin = [&](qint64 t, int offset, int firstAnswer) {
         all.push_back(Session{t, t, offset, firstAnswer, firstAnswer, false, {}, {}, {}});
@@ -209,6 +334,15 @@ std::vector<Session> sessions(const History &history, const Period &period)
         const HistoryAnswer &first = history.answers[std::size_t(covered)];
         begin(first.t, first.offset, covered);
         close(upTo, history.answers[std::size_t(upTo - 1)].t, false);
+    };
+    const auto beginPart = [&](Going &g, const HistoryMark &m, JournalMode mode, int at) {
+        if (!open) {
+            loose(at);
+            begin(m.t, m.offset, at);
+        }
+        all.back().parts.push_back(SessionPart{mode, m.t, m.t, m.offset, {}});
+        g.part = int(all.back().parts.size()) - 1;
+        g.from = at;
     };
     for (const HistoryMark &m : history.marks) {
         const int at = std::min(m.answersBefore, answerCount);
@@ -224,24 +358,32 @@ std::vector<Session> sessions(const History &history, const Period &period)
                 close(at, m.t, true);
             break;
         case JournalSchema::RunBegin:
-        case JournalSchema::RedoBegin:
-            if (!open) {
-                loose(at);
-                begin(m.t, m.offset, at);
+            if (open) {
+                finishRedo(at, m.t);
+                finish(run, at, m.t);
             }
-            all.back().parts.push_back(SessionPart{
-                m.kind == JournalSchema::RedoBegin ? JournalMode::Redo : JournalMode(std::max<int>(m.mode, 0)), m.t,
-                m.t, m.offset, {}});
-            partStart = at;
+            beginPart(run, m, JournalMode(std::clamp<int>(m.mode, int(JournalMode::Test), int(JournalMode::Random))),
+                      at);
+            break;
+        case JournalSchema::RedoBegin:
+            if (open) {
+                finishRedo(at, m.t);
+                if (run.part >= 0 && run.from >= 0) {
+                    run.counter.addRange(history, run.from, at);
+                    run.from = -1;
+                }
+            }
+            beginPart(redo, m, JournalMode::Redo, at);
             break;
         case JournalSchema::RunEnd:
-        case JournalSchema::RedoEnd:
-            if (open && partStart >= 0 && !all.back().parts.empty()) {
-                SessionPart &p = all.back().parts.back();
-                p.end = m.t;
-                p.tally = tallyOf(history, partStart, at);
+            if (open) {
+                finishRedo(at, m.t);
+                finish(run, at, m.t);
             }
-            partStart = -1;
+            break;
+        case JournalSchema::RedoEnd:
+            if (open)
+                finishRedo(at, m.t);
             break;
         default:
             break;

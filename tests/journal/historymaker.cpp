@@ -83,7 +83,7 @@ void HistoryMaker::answerAt(qint64 t, int offset, int dan, int kake, const QStri
 {
     QSqlQuery &q = *answerQuery_;
     for (const QVariant &v : {QVariant(t), QVariant(offset), QVariant(dan), QVariant(kake), QVariant(typed),
-                              QVariant(int(result)), QVariant(ms), QVariant(int(mode))})
+                              QVariant(int(result)), ms < 0 ? QVariant() : QVariant(ms), QVariant(int(mode))})
         q.addBindValue(v);
     if (!q.exec())
         qWarning("HistoryMaker: %s", qPrintable(q.lastError().text()));

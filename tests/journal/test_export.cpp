@@ -1,5 +1,7 @@
 // The CSV export: the exact bytes for a known journal, through the function
-// and through `kuku99-report --export`, which needs no display.
+// and through `kuku99-report --export`, which needs no display; what the
+// program refuses to write over; and `kuku99-report --pdf`, which needs no
+// display either (its text read back with pdftotext).
 #include "historymaker.h"
 #include "journal/history.h"
 #include "readonlyfolder.h"
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +85,12 @@ private slots:
     void program();
     void programRefuses_data();
     void programRefuses();
+    void neverOverAJournal_data();
+    void neverOverAJournal();
+    void pdf_data();
+    void pdf();
+    void pdfRefuses_data();
+    void pdfRefuses();
 };
 
 void TestExport::timeText_data()
@@ -206,6 +215,216 @@ void TestExport::programRefuses()
     QVERIFY2(QString::fromUtf8(p->readAllStandardError()).contains(message), qPrintable(message));
     QVERIFY(!QFile::exists(dir.filePath(csv)));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.sqlite"))));
+}
+
+namespace {
+
+// What `how` makes of the temporary folder for the journal at `journal`: the
+// file name the report is told to write to. Every way leads to a journal.
+QString journalTarget(const QString &how, const QTemporaryDir &dir, const QString &journal)
+{
+    if (how == QLatin1String("the journal itself"))
+        return journal;
+    if (how == QLatin1String("the journal by another path"))
+        return dir.filePath(QStringLiteral("sub/../taro.sqlite"));
+    if (how == QLatin1String("a link to the journal")) {
+        QFile::link(journal, dir.filePath(QStringLiteral("link.csv")));
+        return dir.filePath(QStringLiteral("link.csv"));
+    }
+    if (how == QLatin1String("a hard link to the journal")) {
+        const QString hard = dir.filePath(QStringLiteral("hard.csv"));
+        ::link(QFile::encodeName(journal).constData(), QFile::encodeName(hard).constData());
+        return hard;
+    }
+    if (how == QLatin1String("another child's journal"))
+        return dir.filePath(QStringLiteral("hanako.sqlite"));
+    if (how == QLatin1String("the journal's -wal file"))
+        return journal + QStringLiteral("-wal");
+    return QString();
+}
+
+QStringList files(const QString &folder)
+{
+    QStringList out;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        out << f.fileName() + QLatin1Char(' ') + QString::fromLatin1(fileBytes(f.filePath()).toHex().left(64));
+    return out;
+}
+
+// The text of a PDF file, as pdftotext reads it (in its layout, one line a line).
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A line of `text` that holds all of `words`, in their order.
+bool hasLine(const QString &text, const QStringList &words)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        qsizetype at = 0;
+        bool all = true;
+        for (const QString &w : words) {
+            at = line.indexOf(w, at);
+            if (at < 0) {
+                all = false;
+                break;
+            }
+            at += w.size();
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestExport::neverOverAJournal_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("journalNamed"); // or the user's own journal, found by itself
+    QTest::addColumn<QString>("message");
+    for (bool named : {true, false}) {
+        const char *which = named ? "named" : "own";
+        QTest::addRow("%s: the journal itself", which) << "the journal itself" << named << "読んでいるきろくそのもの";
+        QTest::addRow("%s: another path", which) << "the journal by another path" << named << "読んでいるきろくそのもの";
+        QTest::addRow("%s: a link", which) << "a link to the journal" << named << "読んでいるきろくそのもの";
+        QTest::addRow("%s: a hard link", which) << "a hard link to the journal" << named << "読んでいるきろくそのもの";
+        QTest::addRow("%s: another journal", which) << "another child's journal" << named << "SQLite";
+        QTest::addRow("%s: its -wal file", which) << "the journal's -wal file" << named << "きろくの一部";
+    }
+}
+
+// `--export taro.sqlite` (meant as "export taro"), `--export x.sqlite
+// x.sqlite`, or the user's own journal named as the CSV: refused with a
+// message and status 1, and every file as it was, byte for byte.
+void TestExport::neverOverAJournal()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, journalNamed);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+    QDir().mkpath(dir.filePath(QStringLiteral("data/Rimpo/kuku99")));
+    const QString journal = journalNamed ? dir.filePath(QStringLiteral("taro.sqlite"))
+                                         : dir.filePath(QStringLiteral("data/Rimpo/kuku99/journal.sqlite"));
+    makeKnownJournal(journal);
+    makeKnownJournal(dir.filePath(QStringLiteral("hanako.sqlite")));
+    if (!journalNamed)
+        QVERIFY(QFile::link(journal, dir.filePath(QStringLiteral("taro.sqlite"))));
+    {
+        // A -wal file beside the journal, as while the program runs.
+        QFile wal(journal + QStringLiteral("-wal"));
+        QVERIFY(wal.open(QIODevice::WriteOnly));
+        wal.write(QByteArray::fromHex("377f0682002de218") + QByteArray(24, '\0'));
+    }
+    const QString target = journalTarget(how, dir, journal);
+    QVERIFY(!target.isEmpty());
+    const QStringList before = files(dir.path()) + files(QFileInfo(journal).absolutePath());
+    QStringList args{QStringLiteral("--export"), target};
+    if (journalNamed)
+        args << journal;
+    QScopedPointer<QProcess> p(report(args, dir.filePath(QStringLiteral("data"))));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 1);
+    const QString said = QString::fromUtf8(p->readAllStandardError());
+    QVERIFY2(said.contains(message), qPrintable(said));
+    QCOMPARE(files(dir.path()) + files(QFileInfo(journal).absolutePath()), before);
+    QCOMPARE(fileBytes(journal).left(16), QByteArray("SQLite format 3\0", 16));
+    // Still a journal, with all its answers.
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QString error;
+    QVERIFY2(exportCsv(journal, out, &error), qPrintable(error));
+    QCOMPARE(out.data(), KnownCsv);
+}
+
+void TestExport::pdf_data()
+{
+    QTest::addColumn<QStringList>("args");  // after --pdf FILE; %j the journal, %d its folder
+    QTest::addColumn<QStringList>("lines"); // each a line's words, "|" between them
+    QTest::newRow("a journal, 「いま」") << QStringList{"%j"}
+                                     << QStringList{"tarouの九九のきろく", "九九の表（いま）", "まだにがてな九九",
+                                                    "日ごとのきろく", "練習したとき"};
+    QTest::newRow("the user's own journal, all of it")
+        << QStringList{"--period", "all"}
+        << QStringList{"九九のきろく", "九九の表（えらんだ期間）", "2026年1月1日（木）〜2026年12月15日（火）",
+                       "2026年12月15日（火）|9:30〜9:30|3回|33%|3.2秒", "テスト|9:30〜9:30|1回|0%|4.3秒",
+                       "×なおし|9:30〜9:30|1回|0%|—", "練習|1回|100%|2.1秒"};
+    QTest::newRow("a span of dates") << QStringList{"%j", "--period", "2026-12-15..2026-12-15"}
+                                     << QStringList{"2026年12月15日（火）|答えた回数|4回"};
+    QTest::newRow("a class folder") << QStringList{"%d", "--period", "all"}
+                                    << QStringList{"クラスの九九のきろく（1人）", "tarou|6回"};
+}
+
+// Without a display: no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM.
+void TestExport::pdf()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("class")));
+    QDir().mkpath(dir.filePath(QStringLiteral("data/Rimpo/kuku99")));
+    const QString journal = dir.filePath(QStringLiteral("class/tarou.sqlite"));
+    makeKnownJournal(journal);
+    QVERIFY(QFile::copy(journal, dir.filePath(QStringLiteral("data/Rimpo/kuku99/journal.sqlite"))));
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QStringList all{QStringLiteral("--pdf"), pdf};
+    for (QString a : args)
+        all << a.replace(QStringLiteral("%j"), journal).replace(QStringLiteral("%d"), dir.filePath(QStringLiteral("class")));
+    QScopedPointer<QProcess> p(report(all, dir.filePath(QStringLiteral("data"))));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+    QVERIFY(fileBytes(pdf).startsWith("%PDF-"));
+    const QString text = pdfText(pdf);
+    for (const QString &line : lines)
+        QVERIFY2(hasLine(text, line.split(QLatin1Char('|'))), qPrintable(line + QStringLiteral("\nin:\n") + text));
+}
+
+void TestExport::pdfRefuses_data()
+{
+    QTest::addColumn<QStringList>("args"); // %j the journal, %o the PDF
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("over the journal") << QStringList{"--pdf", "%j", "%j"} << 1 << "読んでいるきろくそのもの";
+    QTest::newRow("over another journal") << QStringList{"--pdf", "%k", "%j"} << 1 << "SQLite";
+    QTest::newRow("a journal that is not there") << QStringList{"--pdf", "%o", "%j.none"} << 1 << "がありません";
+    QTest::newRow("from after to") << QStringList{"--pdf", "%o", "%j", "--period", "2026-12-15..2026-12-01"} << 2
+                                   << "はじめの日がおわりの日よりあと";
+    QTest::newRow("a period it does not know") << QStringList{"--pdf", "%o", "%j", "--period", "week"} << 2
+                                               << "期間 week がわかりません";
+    QTest::newRow("two journals") << QStringList{"--pdf", "%o", "%j", "%k"} << 2 << "一つだけ";
+    QTest::newRow("an option it does not know") << QStringList{"--pfd", "%o"} << 2 << "pfd";
+    QTest::newRow("with --export") << QStringList{"--pdf", "%o", "--export", "x.csv"} << 2 << "いっしょには";
+}
+
+// A status other than 0, a message on standard error, no PDF, and the
+// journals as they were.
+void TestExport::pdfRefuses()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString journal = dir.filePath(QStringLiteral("taro.sqlite"));
+    const QString other = dir.filePath(QStringLiteral("hanako.sqlite"));
+    makeKnownJournal(journal);
+    makeKnownJournal(other);
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QStringList all;
+    for (QString a : args)
+        all << a.replace(QStringLiteral("%j"), journal).replace(QStringLiteral("%k"), other).replace(QStringLiteral("%o"), pdf);
+    const QStringList before = files(dir.path());
+    QScopedPointer<QProcess> p(report(all));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), status);
+    const QString said = QString::fromUtf8(p->readAllStandardError());
+    QVERIFY2(said.contains(message), qPrintable(said));
+    QCOMPARE(files(dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestExport)

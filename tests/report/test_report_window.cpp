@@ -1,8 +1,14 @@
-// The report windows on the offscreen platform, against journals made for
-// the test: what the grid, the weak facts, the charts and the session list
-// show for known answers, the choice of period, saving as PDF and PNG, a
-// missing or damaged journal, and a classroom folder.
+// The report windows on the offscreen platform (a 1366 × 768 screen), against
+// journals made for the test: what 「いま」 and the periods show in the grid,
+// the trend of each row, the weak facts, the charts with their dates, time on
+// task and the session list, for known answers; a run with its redos as the
+// drill records them; answers whose time is not known; the choice of period;
+// printing, the print preview, saving as PDF (its text read back with
+// pdftotext) and PNG; a save dialog pointed at a journal; Qt's dialogs in
+// Japanese; a missing or damaged journal; and a classroom folder.
 #include "historymaker.h"
+#include "journal/schema.h"
+#include "platform/qttranslations.h"
 #include "report/classroomwindow.h"
 #include "report/daycharts.h"
 #include "report/factgrid.h"
@@ -11,26 +17,44 @@
 #include "report/sessionmodel.h"
 
 #include <QApplication>
+#include <QBarSet>
+#include <QCategoryAxis>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 #include <QTreeView>
+#include <functional>
 
 namespace {
 
 const QTimeZone Jst(9 * 3600);
+const QDate Today(2026, 12, 15);
 
-QDateTime at(int day, int hour, int minute = 0, int second = 0)
+QDateTime at(int day, int hour, int minute = 0, int second = 0, int month = 12)
 {
-    return QDateTime(QDate(2026, 12, day), QTime(hour, minute, second), Jst);
+    return QDateTime(QDate(2026, month, day), QTime(hour, minute, second), Jst);
 }
 
 // One child's fortnight, 1 to 15 December:
@@ -63,6 +87,73 @@ void makeFortnight(const QString &path)
             m.runEnd(at(day, 18, 11));
         }
         m.sessionEnd(at(day, 18, 20));
+    }
+    QVERIFY(m.commit());
+}
+
+// A child who got the 7s wrong in November (20 to 24 Nov, every 7 × k once a
+// day, 5.0 s) and right since (10 to 14 Dec, 1.2 s).
+void makeImproving(const QString &path)
+{
+    HistoryMaker m(path);
+    QVERIFY(m.ok());
+    const auto days = [&](int month, int first, bool right) {
+        for (int day = first; day < first + 5; ++day) {
+            m.sessionStart(at(day, 17, 0, 0, month));
+            for (int kake = 1; kake <= 9; ++kake)
+                m.answer(at(day, 17, 1, kake, month), 7, kake, QString::number(7 * kake + (right ? 0 : 1)),
+                         right ? JournalResult::Right : JournalResult::Wrong, right ? 1200 : 5000, JournalMode::Free);
+            m.sessionEnd(at(day, 17, 5, 0, month));
+        }
+    };
+    days(11, 20, false);
+    days(12, 10, true);
+    QVERIFY(m.commit());
+}
+
+// As the drill records a テスト run followed by ×なおし (15 Dec, 9:00): the
+// run's 81 answers (4 × 6, 5 × 5 and 7 × 5 wrong, 1.0 s each), the redo begun
+// while the run goes on (those three again, 5 × 5 wrong again), the redo once
+// more (5 × 5 right), its end, then the run's end after the practice sheet.
+void makeRunWithRedos(const QString &path)
+{
+    HistoryMaker m(path);
+    QVERIFY(m.ok());
+    m.sessionStart(at(15, 9));
+    m.runBegin(at(15, 9, 0, 5), JournalMode::Test);
+    QDateTime t = at(15, 9, 0, 6);
+    for (int q = 0; q < 81; ++q, t = t.addSecs(2)) {
+        const int dan = q / 9 + 1, kake = q % 9 + 1;
+        const bool wrong = q == 40 || q == 32 || q == 58;
+        m.answer(t, dan, kake, QString::number(dan * kake + (wrong ? 1 : 0)),
+                 wrong ? JournalResult::Wrong : JournalResult::Right, 1000, JournalMode::Test);
+    }
+    m.redoBegin(at(15, 9, 3, 0));
+    m.answer(at(15, 9, 3, 2), 4, 6, QStringLiteral("24"), JournalResult::Right, 2000, JournalMode::Redo);
+    m.answer(at(15, 9, 3, 5), 5, 5, QStringLiteral("20"), JournalResult::Wrong, 2500, JournalMode::Redo);
+    m.answer(at(15, 9, 3, 9), 7, 5, QStringLiteral("35"), JournalResult::Right, 3000, JournalMode::Redo);
+    m.redoEnd(at(15, 9, 3, 30));
+    m.redoBegin(at(15, 9, 3, 31));
+    m.answer(at(15, 9, 3, 35), 5, 5, QStringLiteral("25"), JournalResult::Right, 2500, JournalMode::Redo);
+    m.redoEnd(at(15, 9, 3, 40));
+    m.runEnd(at(15, 9, 3, 41));
+    m.sessionEnd(at(15, 9, 5));
+    QVERIFY(m.commit());
+}
+
+// Five sessions, 11 to 15 Dec, each beginning with the question shown at
+// start-up, 1 × 1, answered before any other action: its time is not known.
+// Then 1 × 2 in 1.5 s and 1 × 3 in 1.8 s.
+void makeStartUpQuestions(const QString &path)
+{
+    HistoryMaker m(path);
+    QVERIFY(m.ok());
+    for (int day = 11; day <= 15; ++day) {
+        m.sessionStart(at(day, 8));
+        m.answer(at(day, 8, 0, 9), 1, 1, QStringLiteral("1"), JournalResult::Right, -1, JournalMode::Free);
+        m.answer(at(day, 8, 0, 12), 1, 2, QStringLiteral("2"), JournalResult::Right, 1500, JournalMode::Free);
+        m.answer(at(day, 8, 0, 15), 1, 3, QStringLiteral("3"), JournalResult::Right, 1800, JournalMode::Free);
+        m.sessionEnd(at(day, 8, 1));
     }
     QVERIFY(m.commit());
 }
@@ -101,6 +192,59 @@ QStringList rowTexts(const QAbstractItemModel *m, int row, const QModelIndex &pa
     return out;
 }
 
+void choose(PeriodChooser *p, PeriodChooser::Choice choice)
+{
+    // As a parent does it: through the choice box.
+    p->choiceBox()->setCurrentIndex(p->choiceBox()->findData(int(choice)));
+}
+
+// The text of a PDF file as pdftotext reads it, in its layout.
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A line of `text` with all of `words` in their order.
+bool hasLine(const QString &text, const QStringList &words)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        qsizetype from = 0;
+        bool all = true;
+        for (const QString &w : words) {
+            from = line.indexOf(w, from);
+            if (from < 0) {
+                all = false;
+                break;
+            }
+            from += w.size();
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+// Answers the modal dialogs that `action` opens, one after the other, with
+// `answer`, which returns true once it has answered a dialog. What it does to
+// a dialog should be queued (Qt::QueuedConnection): a dialog it opens in turn
+// is then answered too.
+void withDialogs(const std::function<void()> &action, const std::function<bool(QWidget *)> &answer)
+{
+    QTimer timer;
+    QPointer<QWidget> answered;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && w != answered && answer(w))
+            answered = w;
+    });
+    timer.start(20);
+    action();
+}
+
 } // namespace
 
 class TestReportWindow : public QObject {
@@ -109,10 +253,13 @@ class TestReportWindow : public QObject {
     QTemporaryDir dir_;
     QString fortnight_;
 
-    std::unique_ptr<ReportWindow> open(const QString &path)
+    std::unique_ptr<ReportWindow> open(const QString &path,
+                                       PeriodChooser::Choice choice = PeriodChooser::Now)
     {
         auto w = std::make_unique<ReportWindow>(readHistory(path));
-        w->periodChooser()->setToday(QDate(2026, 12, 15));
+        w->periodChooser()->setToday(Today);
+        if (choice != PeriodChooser::Now)
+            choose(w->periodChooser(), choice);
         w->show();
         return w;
     }
@@ -120,71 +267,167 @@ class TestReportWindow : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(installJapaneseQtTexts(*qApp));
         fortnight_ = dir_.filePath(QStringLiteral("taro.sqlite"));
         makeFortnight(fortnight_);
+        QStandardPaths::setTestModeEnabled(true);
     }
 
     void titleAndHeading();
+    void opensOnNow();
     void gridShowsEachFact_data();
     void gridShowsEachFact();
+    void rulesSaidOnScreen();
+    void nowAgainstTwoWeeksBefore();
     void weakFacts();
     void periodChoice_data();
     void periodChoice();
+    void fromAfterToIsRefused();
+    void dateBoxesSpanEveryAnswer();
+    void chartsHaveADayEach_data();
     void chartsHaveADayEach();
+    void timeOnTask();
     void sessionsNewestFirst();
+    void runWithRedos();
+    void startUpQuestionWithoutTime();
     void savePdfAndPng();
+    void sessionsOverPages();
+    void printPreview();
+    void saveDialogRefusesAJournal();
+    void japaneseDialogs();
+    void fitsTheScreen();
     void noJournalYet();
     void damagedJournal();
     void classroom();
     void classroomOpensAChild();
+    void oneFileMenu();
 };
 
 void TestReportWindow::titleAndHeading()
 {
-    auto w = open(fortnight_);
+    auto w = open(fortnight_, PeriodChooser::All);
     QCOMPARE(w->windowTitle(), QStringLiteral("九九のきろく"));
-    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("heading"))->text(), QStringLiteral("taro の九九のきろく"));
-    QCOMPARE(w->summaryLabel()->text(),
-             QStringLiteral("2026年12月1日（火）〜2026年12月15日（火）　答えた数 23回、正解 87%、答えるまで 2.0秒"));
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("heading"))->text(), QStringLiteral("taroの九九のきろく"));
+    QCOMPARE(w->summaryLabel()->text(), QStringLiteral("2026年12月1日（火）〜2026年12月15日（火）　答えた回数 23回、"
+                                                       "正解 87%、答えるまでの時間 2.0秒"));
+}
+
+// Each fact by its last five answers, and the last two weeks below.
+void TestReportWindow::opensOnNow()
+{
+    auto w = open(fortnight_);
+    PeriodChooser *p = w->periodChooser();
+    QCOMPARE(p->choiceBox()->currentText(), QStringLiteral("いま"));
+    QCOMPARE(p->fromBox()->date(), QDate(2026, 12, 2));
+    QCOMPARE(p->toBox()->date(), Today);
+    QVERIFY(!p->fromBox()->isEnabled());
+    QCOMPARE(w->summaryLabel()->text(), QStringLiteral("いまのようす（それぞれの九九のさいごの5回）　正解 85%、"
+                                                       "答えるまでの時間 1.8秒。グラフと練習したときは "
+                                                       "12月2日（水）〜12月15日（火）"));
+    QCOMPARE(w->sessionList()->model()->rowCount(), 6); // 10 to 15 Dec
 }
 
 void TestReportWindow::gridShowsEachFact_data()
 {
+    QTest::addColumn<int>("choice");
     QTest::addColumn<int>("dan");
     QTest::addColumn<int>("kake");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("level");
-    QTest::newRow("3x4 quick") << 3 << 4 << "◎ 100%\n1.5秒" << int(Level::Quick);
-    QTest::newRow("7x8 three of six wrong") << 7 << 8 << "△ 50%\n4.0秒" << int(Level::NotKnown);
-    QTest::newRow("9x6 slow") << 9 << 6 << "○ 100%\n5.0秒" << int(Level::Slow);
-    QTest::newRow("2x2 on the first day") << 2 << 2 << "◎ 100%\n1.0秒" << int(Level::Quick);
-    QTest::newRow("1x2 in the test run") << 1 << 2 << "◎ 100%\n0.8秒" << int(Level::Quick);
-    QTest::newRow("6x7 never answered") << 6 << 7 << "" << int(Level::None);
+    const int now = PeriodChooser::Now, all = PeriodChooser::All;
+    QTest::newRow("now: 3x4 quick") << now << 3 << 4 << "◎ 5/5\n1.5秒" << int(Level::Quick);
+    QTest::newRow("now: 7x8 three of its last five wrong") << now << 7 << 8 << "△ 2/5\n6.0秒" << int(Level::NotKnown);
+    QTest::newRow("now: 9x6 slow") << now << 9 << 6 << "○ 5/5\n5.0秒" << int(Level::Slow);
+    QTest::newRow("now: 2x2 answered on the first day only") << now << 2 << 2 << "◎ 2/2\n1.0秒" << int(Level::Quick);
+    QTest::newRow("now: 1x2 once, in the test run") << now << 1 << 2 << "◎ 1/1\n0.8秒" << int(Level::Quick);
+    QTest::newRow("now: 6x7 never answered") << now << 6 << 7 << "" << int(Level::None);
+    QTest::newRow("all: 3x4 quick") << all << 3 << 4 << "◎ 100%\n1.5秒" << int(Level::Quick);
+    QTest::newRow("all: 7x8 three of six wrong") << all << 7 << 8 << "△ 50%\n4.0秒" << int(Level::NotKnown);
+    QTest::newRow("all: 9x6 slow") << all << 9 << 6 << "○ 100%\n5.0秒" << int(Level::Slow);
+    QTest::newRow("all: 2x2 on the first day") << all << 2 << 2 << "◎ 100%\n1.0秒" << int(Level::Quick);
+    QTest::newRow("all: 6x7 never answered") << all << 6 << 7 << "" << int(Level::None);
 }
 
 void TestReportWindow::gridShowsEachFact()
 {
+    QFETCH(int, choice);
     QFETCH(int, dan);
     QFETCH(int, kake);
     QFETCH(QString, text);
     QFETCH(int, level);
-    auto w = open(fortnight_);
-    QCOMPARE(w->periodChooser()->choiceBox()->currentText(), QStringLiteral("ぜんぶ"));
+    auto w = open(fortnight_, PeriodChooser::Choice(choice));
     QCOMPARE(cellText(w->grid(), dan, kake), text);
     QCOMPARE(cellLevel(w->grid(), dan, kake), level);
     QCOMPARE(w->grid()->verticalHeaderItem(dan - 1)->text(), QStringLiteral("%1の段").arg(dan));
     QCOMPARE(w->grid()->horizontalHeaderItem(kake - 1)->text(), QStringLiteral("×%1").arg(kake));
 }
 
+// Each part says which rule it follows, so that the grid and the list of
+// weak facts never disagree without a reason on screen.
+void TestReportWindow::rulesSaidOnScreen()
+{
+    auto w = open(fortnight_);
+    const auto label = [&](const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); };
+    QVERIFY2(label("gridRule").contains(QStringLiteral("さいごの5回")), qPrintable(label("gridRule")));
+    QVERIFY(label("legend").contains(QStringLiteral("8割以上正解")));
+    QStringList notes;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        notes << l->text();
+    const QString all = notes.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("3回以上答えた九九のうち、さいごの5回で正解が8割より少ないもの")), qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("14日前のようす→いまのようす")));
+    QVERIFY(all.contains(QStringLiteral("問題が画面に出ていて答えるまでの時間の合計")));
+    choose(w->periodChooser(), PeriodChooser::All);
+    QVERIFY(label("gridRule").contains(QStringLiteral("えらんだ期間のすべての答え")));
+    QVERIFY(label("legend").contains(QStringLiteral("9割以上正解")));
+}
+
+// The 7s were wrong in November and are right now: 「いま」 shows them green,
+// the trend 7の段 △→◎, and they are not weak; over everything they are red.
+void TestReportWindow::nowAgainstTwoWeeksBefore()
+{
+    const QString path = dir_.filePath(QStringLiteral("improving.sqlite"));
+    makeImproving(path);
+    auto w = open(path);
+    QCOMPARE(cellText(w->grid(), 7, 3), QStringLiteral("◎ 5/5\n1.2秒"));
+    QCOMPARE(w->trendList()->count(), 9);
+    QCOMPARE(w->trendList()->item(6)->text(), QStringLiteral("7の段　△→◎"));
+    QCOMPARE(w->trendList()->item(0)->text(), QStringLiteral("1の段　ー→ー"));
+    QCOMPARE(listTexts(w->weakList()), QStringList{QStringLiteral("にがてな九九はありません")});
+    choose(w->periodChooser(), PeriodChooser::All);
+    QCOMPARE(cellText(w->grid(), 7, 3), QStringLiteral("△ 50%\n3.1秒"));
+    QCOMPARE(w->trendList()->item(6)->text(), QStringLiteral("7の段　△→◎"));
+
+    // The fortnight: rows answered only lately have no earlier picture.
+    auto f = open(fortnight_);
+    QCOMPARE(listTexts(f->trendList()),
+             (QStringList{"1の段　ー→◎", "2の段　◎→◎", "3の段　ー→◎", "4の段　ー→ー", "5の段　ー→ー", "6の段　ー→ー",
+                          "7の段　ー→△", "8の段　ー→ー", "9の段　ー→○"}));
+}
+
 void TestReportWindow::weakFacts()
 {
     auto w = open(fortnight_);
     QCOMPARE(listTexts(w->weakList()),
-             (QStringList{QStringLiteral("7×8＝56　さいごの5回で正解2回、答えるまで6.0秒"),
-                          QStringLiteral("9×6＝54　さいごの5回で正解5回、答えるまで5.0秒")}));
+             (QStringList{QStringLiteral("7×8＝56　まちがいが多い・時間がかかる（さいごの5回で正解2回、答えるまで6.0秒）"),
+                          QStringLiteral("9×6＝54　時間がかかる（さいごの5回で正解5回、答えるまで5.0秒）")}));
     // The weak facts are over the whole history, whatever the period.
-    w->periodChooser()->setChoice(PeriodChooser::Today);
+    choose(w->periodChooser(), PeriodChooser::Today);
     QCOMPARE(listTexts(w->weakList()).size(), 2);
+
+    // A fact and its reverse, both weak: one entry, one line each.
+    const QString path = dir_.filePath(QStringLiteral("reverse.sqlite"));
+    {
+        HistoryMaker m(path);
+        for (int i = 0; i < 3; ++i) {
+            m.answer(at(14, 9, 0, i), 3, 7, QStringLiteral("20"), JournalResult::Wrong, 2000, JournalMode::Free);
+            m.answer(at(14, 9, 1, i), 7, 3, QStringLiteral("21"), JournalResult::Right, 4000, JournalMode::Free);
+        }
+    }
+    auto r = open(path);
+    QCOMPARE(listTexts(r->weakList()),
+             QStringList{QStringLiteral("3×7＝21　まちがいが多い（さいごの3回で正解0回、答えるまで2.0秒）\n"
+                                        "7×3＝21　時間がかかる（さいごの3回で正解3回、答えるまで4.0秒）")});
 }
 
 void TestReportWindow::periodChoice_data()
@@ -192,21 +435,22 @@ void TestReportWindow::periodChoice_data()
     QTest::addColumn<int>("choice");
     QTest::addColumn<QDate>("from"); // for PeriodChooser::Dates
     QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("cell2x2");
     QTest::addColumn<QString>("cell7x8");
     QTest::addColumn<QString>("cell1x1");
     QTest::newRow("today: 15 Dec, 7x8 wrong, the test run")
-        << int(PeriodChooser::Today) << QDate() << QDate() << "" << "△ 0%\n6.0秒" << "◎ 100%\n0.8秒";
-    QTest::newRow("last 7 days: 9 to 15 Dec") << int(PeriodChooser::Last7Days) << QDate() << QDate() << ""
-                                              << "△ 50%\n4.0秒" << "◎ 100%\n0.8秒";
-    QTest::newRow("last 30 days: all of it") << int(PeriodChooser::Last30Days) << QDate() << QDate()
-                                             << "◎ 100%\n1.0秒" << "△ 50%\n4.0秒" << "◎ 100%\n0.8秒";
+        << int(PeriodChooser::Today) << QDate() << QDate() << "きょう" << "" << "△ 0%\n6.0秒" << "◎ 100%\n0.8秒";
+    QTest::newRow("the last 7 days: 9 to 15 Dec") << int(PeriodChooser::Last7Days) << QDate() << QDate() << "この7日間"
+                                                  << "" << "△ 50%\n4.0秒" << "◎ 100%\n0.8秒";
+    QTest::newRow("the last 30 days: all of it") << int(PeriodChooser::Last30Days) << QDate() << QDate() << "この30日間"
+                                                 << "◎ 100%\n1.0秒" << "△ 50%\n4.0秒" << "◎ 100%\n0.8秒";
     QTest::newRow("dates: 1 to 11 Dec") << int(PeriodChooser::Dates) << QDate(2026, 12, 1) << QDate(2026, 12, 11)
-                                        << "◎ 100%\n1.0秒" << "△ 50%\n4.0秒" << "";
+                                        << "日にちをえらぶ" << "◎ 100%\n1.0秒" << "△ 50%\n4.0秒" << "";
     QTest::newRow("dates: only 12 Dec, 7x8 right") << int(PeriodChooser::Dates) << QDate(2026, 12, 12)
-                                                   << QDate(2026, 12, 12) << "" << "◎ 100%\n2.0秒" << "";
+                                                   << QDate(2026, 12, 12) << "日にちをえらぶ" << "" << "◎ 100%\n2.0秒" << "";
     QTest::newRow("dates: before any answer") << int(PeriodChooser::Dates) << QDate(2026, 11, 1)
-                                              << QDate(2026, 11, 30) << "" << "" << "";
+                                              << QDate(2026, 11, 30) << "日にちをえらぶ" << "" << "" << "";
 }
 
 void TestReportWindow::periodChoice()
@@ -214,19 +458,20 @@ void TestReportWindow::periodChoice()
     QFETCH(int, choice);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
+    QFETCH(QString, label);
     QFETCH(QString, cell2x2);
     QFETCH(QString, cell7x8);
     QFETCH(QString, cell1x1);
     auto w = open(fortnight_);
     PeriodChooser *p = w->periodChooser();
+    choose(p, PeriodChooser::Choice(choice));
+    QCOMPARE(p->choiceBox()->currentText(), label);
     if (choice == PeriodChooser::Dates) {
         // As a parent does it: the choice, then the two dates.
-        p->choiceBox()->setCurrentIndex(PeriodChooser::Dates);
         QVERIFY(p->fromBox()->isEnabled());
         p->fromBox()->setDate(from);
         p->toBox()->setDate(to);
     } else {
-        p->choiceBox()->setCurrentIndex(choice);
         QVERIFY(!p->fromBox()->isEnabled());
     }
     QCOMPARE(cellText(w->grid(), 2, 2), cell2x2);
@@ -240,26 +485,124 @@ void TestReportWindow::periodChoice()
         QCOMPARE(w->summaryLabel()->text(), QStringLiteral("この期間には答えがありません"));
 }
 
-void TestReportWindow::chartsHaveADayEach()
+// A from-day after the to-day is not taken: a message says so, and the
+// report stays on the last span that was right.
+void TestReportWindow::fromAfterToIsRefused()
 {
     auto w = open(fortnight_);
-    const QList<QPointF> answers = w->charts()->answersSeries()->points();
-    QCOMPARE(answers.size(), 7); // 1 Dec and 10 to 15 Dec
-    QCOMPARE(answers.first().y(), 2.0);
-    QCOMPARE(answers.last().y(), 6.0);
-    const QList<QPointF> right = w->charts()->rightSeries()->points();
-    QCOMPARE(right[1].y(), 100.0); // 10 Dec: 7 x 8 right
-    QCOMPARE(right[2].y(), 67.0);  // 11 Dec: 2 of 3 right
-    const QList<QPointF> time = w->charts()->timeSeries()->points();
-    QCOMPARE(time[1].y(), 2.0); // 10 Dec: 1.5, 2.0, 5.0 s
-    QCOMPARE(time[2].y(), 5.0); // 11 Dec: 1.5, 6.0, 5.0 s
-    QCOMPARE(time.last().y(), 1.15); // 15 Dec: 0.8 x 3, 1.5, 5.0, 6.0
+    PeriodChooser *p = w->periodChooser();
+    p->setDates(QDate(2026, 12, 12), QDate(2026, 12, 12));
+    QCOMPARE(cellText(w->grid(), 7, 8), QStringLiteral("◎ 100%\n2.0秒"));
+    QVERIFY(p->message()->isHidden());
+    p->fromBox()->setDate(QDate(2026, 12, 14));
+    QVERIFY(p->message()->isVisible());
+    QCOMPARE(p->message()->text(), QStringLiteral("はじめの日が、おわりの日よりあとです。日にちをえらびなおしてください"));
+    QCOMPARE(p->period(), (Period{QDate(2026, 12, 12), QDate(2026, 12, 12)}));
+    QCOMPARE(cellText(w->grid(), 7, 8), QStringLiteral("◎ 100%\n2.0秒"));
+    p->toBox()->setDate(QDate(2026, 12, 15));
+    QVERIFY(p->message()->isHidden());
+    QCOMPARE(cellText(w->grid(), 7, 8), QStringLiteral("△ 50%\n4.0秒"));
+}
+
+// A clock set back: answers stored out of their days' order. ぜんぶ spans
+// from the earliest to the latest day.
+void TestReportWindow::dateBoxesSpanEveryAnswer()
+{
+    const QString path = dir_.filePath(QStringLiteral("clock.sqlite"));
+    {
+        HistoryMaker m(path);
+        for (int day : {12, 14, 3, 13})
+            m.answer(at(day, 9), 2, 3, QStringLiteral("6"), JournalResult::Right, 1000, JournalMode::Free);
+    }
+    auto w = open(path, PeriodChooser::All);
+    QCOMPARE(w->periodChooser()->fromBox()->date(), QDate(2026, 12, 3));
+    QCOMPARE(w->periodChooser()->toBox()->date(), QDate(2026, 12, 14));
+}
+
+void TestReportWindow::chartsHaveADayEach_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("labelEvery");
+    QTest::newRow("the last 7 days: a label a day") << int(PeriodChooser::Last7Days) << QDate(2026, 12, 9) << 7 << 1;
+    QTest::newRow("now: 14 days, every second day") << int(PeriodChooser::Now) << QDate(2026, 12, 2) << 14 << 2;
+    QTest::newRow("everything: 1 to 15 Dec") << int(PeriodChooser::All) << QDate(2026, 12, 1) << 15 << 2;
+    QTest::newRow("the last 30 days: every third day") << int(PeriodChooser::Last30Days) << QDate(2026, 11, 16) << 30 << 3;
+}
+
+// Each day's bar and point sit on their own day, and each date label on the
+// day it names; the newest day always has its label.
+void TestReportWindow::chartsHaveADayEach()
+{
+    QFETCH(int, choice);
+    QFETCH(QDate, first);
+    QFETCH(int, days);
+    QFETCH(int, labelEvery);
+    auto w = open(fortnight_, PeriodChooser::Choice(choice));
+    DayCharts *c = w->charts();
+    QCOMPARE(c->firstDay(), first);
+    QCOMPARE(c->answersBars()->count(), days);
+    QCOMPARE(c->minutesBars()->count(), days);
+    const auto x = [&](int day) { return int(first.daysTo(QDate(2026, 12, day))); };
+    QCOMPARE(c->answersBars()->at(x(15)), 6.0);
+    QCOMPARE(c->answersBars()->at(x(10)), 3.0);
+    QCOMPARE(c->answersBars()->at(x(9)), 0.0); // no answers, its place kept
+    QCOMPARE(c->minutesBars()->at(x(10)), (1500 + 2000 + 5000) / 60000.0);
+    const QList<QPointF> right = c->rightSeries()->points();
+    QCOMPARE(right.last(), QPointF(x(15), 83));  // 5 of 6 right
+    QCOMPARE(right[right.size() - 5], QPointF(x(11), 67)); // 2 of 3
+    const QList<QPointF> time = c->timeSeries()->points();
+    QCOMPARE(time.last(), QPointF(x(15), 1.15)); // 0.8 x 3, 1.5, 5.0, 6.0
+    QCOMPARE(time[time.size() - 6], QPointF(x(10), 2.0));
+
+    for (QChartView *view : {c->answersView(), c->timeView()}) {
+        QCategoryAxis *axis = c->dayAxis(view);
+        QVERIFY(axis);
+        QCOMPARE(axis->min(), -0.5);
+        QCOMPARE(axis->max(), days - 0.5);
+        const QStringList labels = axis->categoriesLabels();
+        QVERIFY(labels.size() <= 10);
+        QCOMPARE(labels.last(), QStringLiteral("12/15"));
+        for (const QString &label : labels) {
+            const qreal at = axis->endValue(label);
+            QCOMPARE(at, qreal(qRound(at)));
+            QCOMPARE(label, first.addDays(qRound(at)).toString(QStringLiteral("M/d")));
+            QCOMPARE((days - 1 - qRound(at)) % labelEvery, 0);
+        }
+    }
+}
+
+// Minutes practised beside the charts: the days in a row, today's, the last
+// seven days', and each week's of the days shown.
+void TestReportWindow::timeOnTask()
+{
+    const QString path = dir_.filePath(QStringLiteral("minutes.sqlite"));
+    {
+        HistoryMaker m(path);
+        // 40 answers of 30 s on 10 Dec (20 min), 20 on 14 Dec (10 min), 10 on 15 Dec (5 min):
+        // 2 days in a row, 35 min in the last 7 days.
+        for (const auto &[day, n] : {std::pair{10, 40}, std::pair{14, 20}, std::pair{15, 10}})
+            for (int i = 0; i < n; ++i)
+                m.answer(at(day, 9, i), 6, 6, QStringLiteral("36"), JournalResult::Right, 30000, JournalMode::Free);
+    }
+    auto w = open(path, PeriodChooser::All);
+    const QString text = w->practiceLabel()->text();
+    for (const QString &part : {QStringLiteral("<b>連続日数</b>　2日"), QStringLiteral("<b>きょう</b>　5分"),
+                                QStringLiteral("<b>この7日間</b>　35分（3日）"),
+                                QStringLiteral("12月14日（月）から　15分（2日）"),
+                                QStringLiteral("12月7日（月）から　20分（1日）")})
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in ") + text));
+    QCOMPARE(w->charts()->minutesBars()->at(0), 20.0);
 }
 
 void TestReportWindow::sessionsNewestFirst()
 {
-    auto w = open(fortnight_);
+    auto w = open(fortnight_, PeriodChooser::All);
     const QAbstractItemModel *m = w->sessionList()->model();
+    QCOMPARE(rowTexts(m, 0).size(), 5);
+    QCOMPARE(m->headerData(SessionModel::Answers, Qt::Horizontal).toString(), QStringLiteral("答えた回数"));
+    QCOMPARE(m->headerData(SessionModel::Median, Qt::Horizontal).toString(), QStringLiteral("答えるまでの時間"));
     QCOMPARE(m->rowCount(), 7);
     QCOMPARE(rowTexts(m, 0), (QStringList{QStringLiteral("2026年12月15日（火）"), QStringLiteral("18:00〜18:20"),
                                           QStringLiteral("6回"), QStringLiteral("83%"), QStringLiteral("1.2秒")}));
@@ -267,30 +610,232 @@ void TestReportWindow::sessionsNewestFirst()
     QCOMPARE(m->rowCount(newest), 2);
     QCOMPARE(rowTexts(m, 0, newest), (QStringList{QStringLiteral("テスト"), QStringLiteral("18:10〜18:11"),
                                                   QStringLiteral("3回"), QStringLiteral("100%"), QStringLiteral("0.8秒")}));
-    QCOMPARE(rowTexts(m, 1, newest), (QStringList{QStringLiteral("れんしゅう"), QString(), QStringLiteral("3回"),
+    QCOMPARE(rowTexts(m, 1, newest), (QStringList{QStringLiteral("練習"), QString(), QStringLiteral("3回"),
                                                   QStringLiteral("67%"), QStringLiteral("5.0秒")}));
     QCOMPARE(m->rowCount(m->index(1, 0)), 0); // free practice only
     QCOMPARE(rowTexts(m, 6).mid(0, 3), (QStringList{QStringLiteral("2026年12月1日（火）"), QStringLiteral("17:00〜17:05"),
                                                     QStringLiteral("2回")}));
-    w->periodChooser()->setChoice(PeriodChooser::Today);
+    choose(w->periodChooser(), PeriodChooser::Today);
     QCOMPARE(m->rowCount(), 1);
+}
+
+// A テスト run followed by ×なおし: the run shows its 81 answers and each redo
+// its own, on screen and on paper.
+void TestReportWindow::runWithRedos()
+{
+    const QString path = dir_.filePath(QStringLiteral("run.sqlite"));
+    makeRunWithRedos(path);
+    auto w = open(path);
+    const QAbstractItemModel *m = w->sessionList()->model();
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(rowTexts(m, 0), (QStringList{QStringLiteral("2026年12月15日（火）"), QStringLiteral("9:00〜9:05"),
+                                          QStringLiteral("85回"), QStringLiteral("95%"), QStringLiteral("1.0秒")}));
+    const QModelIndex session = m->index(0, 0);
+    QCOMPARE(m->rowCount(session), 3);
+    QCOMPARE(rowTexts(m, 0, session), (QStringList{QStringLiteral("テスト"), QStringLiteral("9:00〜9:03"),
+                                                   QStringLiteral("81回"), QStringLiteral("96%"), QStringLiteral("1.0秒")}));
+    QCOMPARE(rowTexts(m, 1, session), (QStringList{QStringLiteral("×なおし"), QStringLiteral("9:03〜9:03"),
+                                                   QStringLiteral("3回"), QStringLiteral("67%"), QStringLiteral("2.5秒")}));
+    QCOMPARE(rowTexts(m, 2, session), (QStringList{QStringLiteral("×なおし"), QStringLiteral("9:03〜9:03"),
+                                                   QStringLiteral("1回"), QStringLiteral("100%"), QStringLiteral("2.5秒")}));
+
+    const QString pdf = dir_.filePath(QStringLiteral("run.pdf"));
+    QVERIFY(w->savePdf(pdf));
+    const QString text = pdfText(pdf);
+    QVERIFY2(hasLine(text, {"2026年12月15日（火）", "9:00〜9:05", "85回", "95%", "1.0秒"}), qPrintable(text));
+    QVERIFY2(hasLine(text, {"テスト", "9:00〜9:03", "81回", "96%", "1.0秒"}), qPrintable(text));
+    QVERIFY2(hasLine(text, {"×なおし", "9:03〜9:03", "3回", "67%", "2.5秒"}), qPrintable(text));
+}
+
+// The question shown at start-up has no time in the journal: it is counted
+// as answered, right or wrong, but left out of every time, and so never
+// slow for having waited while the child had not begun.
+void TestReportWindow::startUpQuestionWithoutTime()
+{
+    const QString path = dir_.filePath(QStringLiteral("startup.sqlite"));
+    makeStartUpQuestions(path);
+    auto w = open(path, PeriodChooser::All);
+    QCOMPARE(cellText(w->grid(), 1, 1), QStringLiteral("◎ 100%\n—"));
+    QCOMPARE(cellLevel(w->grid(), 1, 1), int(Level::Quick));
+    QVERIFY(w->grid()->item(0, 0)->toolTip().contains(QStringLiteral("答えるまでの時間 —")));
+    // 1.5 s and 1.8 s five times each: 1.65 s (with the five start-ups as 0, 1.5 s).
+    QCOMPARE(w->summaryLabel()->text(), QStringLiteral("2026年12月11日（金）〜2026年12月15日（火）　答えた回数 15回、"
+                                                       "正解 100%、答えるまでの時間 1.7秒"));
+    QCOMPARE(listTexts(w->weakList()), QStringList{QStringLiteral("にがてな九九はありません")});
+    QCOMPARE(w->charts()->minutesBars()->at(4), (1500 + 1800) / 60000.0);
+    choose(w->periodChooser(), PeriodChooser::Now);
+    QCOMPARE(cellText(w->grid(), 1, 1), QStringLiteral("◎ 5/5\n—"));
 }
 
 void TestReportWindow::savePdfAndPng()
 {
-    auto w = open(fortnight_);
+    auto w = open(fortnight_, PeriodChooser::All);
     const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
     const QString png = dir_.filePath(QStringLiteral("report.png"));
     QVERIFY(w->savePdf(pdf));
     QVERIFY(w->savePng(png));
-    QFile f(pdf);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    QVERIFY(bytes.startsWith("%PDF-"));
-    QVERIFY(bytes.contains("/Type /Page"));
+    const QString text = pdfText(pdf);
+    for (const QStringList &line : QList<QStringList>{
+             {"taroの九九のきろく"},
+             {"九九の表（えらんだ期間）"},
+             {"7の段", "△ 50%"},
+             {"7×8＝56", "まちがいが多い・時間がかかる"},
+             {"2週間前とくらべて"},
+             {"日ごとのきろく"},
+             {"連続日数", "6日"},
+             {"練習したとき"},
+             {"日にち", "時刻", "答えた回数", "正解", "答えるまでの時間"},
+             {"2026年12月1日（火）", "17:00〜17:05", "2回", "100%", "1.0秒"}})
+        QVERIFY2(hasLine(text, line), qPrintable(line.join(QLatin1Char(' ')) + QStringLiteral("\nin:\n") + text));
+    // The picture is the whole report, not what the window shows of it.
     const QImage image(png);
-    QCOMPARE(image.size(), w->page()->size() * w->page()->devicePixelRatio());
+    QCOMPARE(image.width(), qCeil((ReportDocument::Paper::Width + 32) * 2));
+    QVERIFY2(image.height() > w->page()->height() * 2, qPrintable(QString::number(image.height())));
     QVERIFY(!w->savePdf(dir_.filePath(QStringLiteral("no/such/folder/report.pdf"))));
+}
+
+// A long list of sessions on paper: each page numbered at its foot, and each
+// page the list goes on to begins with its head; every row whole on a page.
+void TestReportWindow::sessionsOverPages()
+{
+    const QString path = dir_.filePath(QStringLiteral("long.sqlite"));
+    {
+        HistoryMaker m(path);
+        for (int day = 1; day <= 30; ++day) {
+            for (int hour : {8, 17}) {
+                m.sessionStart(at(day, hour));
+                m.runBegin(at(day, hour, 1), JournalMode::Random);
+                m.answer(at(day, hour, 2), 6, 7, QStringLiteral("42"), JournalResult::Right, 1500, JournalMode::Random);
+                m.runEnd(at(day, hour, 3));
+                m.answer(at(day, hour, 4), 6, 8, QStringLiteral("48"), JournalResult::Right, 1500, JournalMode::Free);
+                m.sessionEnd(at(day, hour, 5));
+            }
+        }
+    }
+    auto w = open(path, PeriodChooser::All);
+    const QString pdf = dir_.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(w->savePdf(pdf));
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
+    const QStringList head{"日にち", "時刻", "答えた回数", "正解", "答えるまでの時間"};
+    // A session's line, or its run's or practice's, each whole on one line.
+    const QRegularExpression row(QStringLiteral("^\\s*(2026年\\d+月\\d+日（.）|ランダム|練習)\\s.*\\d+回\\s+\\d+%\\s+[\\d.]+秒\\s*$"));
+    int rows = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        const QStringList lines = pages[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // pdftotext keeps the spaces of some fonts only.
+        QCOMPARE(lines.last().simplified().remove(QLatin1Char(' ')), QStringLiteral("%1/%2").arg(i + 1).arg(pages.size()));
+        int first = -1;
+        for (int l = 0; l < lines.size(); ++l) {
+            if (row.match(lines[l]).hasMatch()) {
+                if (first < 0)
+                    first = l;
+                ++rows;
+            }
+        }
+        if (first > 0 && i > 0 && !pages[i].contains(QStringLiteral("練習したとき")))
+            QVERIFY2(hasLine(lines[first - 1], head), qPrintable(pages[i]));
+    }
+    QCOMPARE(rows, 60 * 3); // every session with its run and its practice, each once
+}
+
+void TestReportWindow::printPreview()
+{
+    auto w = open(fortnight_);
+    QAction *preview = nullptr;
+    for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
+        if (a->text().startsWith(QStringLiteral("印刷のプレビュー")))
+            preview = a;
+    QVERIFY(preview);
+    QString title;
+    int pages = 0;
+    withDialogs([&] { preview->trigger(); },
+                [&](QWidget *dialog) {
+                    auto *d = qobject_cast<QPrintPreviewDialog *>(dialog);
+                    if (!d)
+                        return false;
+                    auto *widget = d->findChild<QPrintPreviewWidget *>();
+                    if (!widget || widget->pageCount() == 0)
+                        return false;
+                    title = d->windowTitle();
+                    pages = widget->pageCount();
+                    QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+                    return true;
+                });
+    QCOMPARE(title, QStringLiteral("印刷のプレビュー"));
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+}
+
+// A journal chosen in the save dialog (and "replace it?" answered yes) is
+// not written over: an error box says why.
+void TestReportWindow::saveDialogRefusesAJournal()
+{
+    QTemporaryDir room;
+    const QString other = room.filePath(QStringLiteral("hanako.sqlite"));
+    makeChild(other, 3, 0, 1000);
+    const QByteArray before = [&] {
+        QFile f(other);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    auto w = open(fortnight_);
+    QAction *savePdf = nullptr;
+    for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
+        if (a->text().startsWith(QStringLiteral("PDFで保存")))
+            savePdf = a;
+    QVERIFY(savePdf);
+    QString said;
+    withDialogs([&] { savePdf->trigger(); },
+                [&](QWidget *dialog) {
+                    if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+                        files->selectFile(other);
+                        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                        return true;
+                    }
+                    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                        if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                            QMetaObject::invokeMethod(yes, "click", Qt::QueuedConnection); // replace it?
+                            return true;
+                        }
+                        said = box->text();
+                        QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+                        return true;
+                    }
+                    return false;
+                });
+    QVERIFY2(said.contains(QStringLiteral("きろく（SQLite のデータベース）です")), qPrintable(said));
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+// Qt's own dialogs speak Japanese, whatever the locale.
+void TestReportWindow::japaneseDialogs()
+{
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (QLabel *l : files.findChildren<QLabel *>())
+        labels << l->text();
+    QVERIFY2(labels.contains(QStringLiteral("ファイル名(&N):")), qPrintable(labels.join(QLatin1Char('|'))));
+    QVERIFY2(!labels.contains(QStringLiteral("File &name:")), qPrintable(labels.join(QLatin1Char('|'))));
+    QPrintPreviewDialog preview;
+    QCOMPARE(preview.windowTitle(), QStringLiteral("印刷のプレビュー"));
+}
+
+// On a 1366 × 768 screen the window and its content fit, with no scrolling
+// sideways.
+void TestReportWindow::fitsTheScreen()
+{
+    auto w = open(fortnight_);
+    QTRY_VERIFY(w->isVisible());
+    const QRect screen = w->screen()->availableGeometry();
+    QCOMPARE(screen.size(), QSize(1366, 768));
+    const QSize size = w->frameGeometry().size();
+    QVERIFY2(size == size.boundedTo(screen.size()), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    auto *scroll = qobject_cast<QScrollArea *>(w->centralWidget());
+    QVERIFY(scroll);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestReportWindow::noJournalYet()
@@ -312,7 +857,9 @@ void TestReportWindow::damagedJournal()
     f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a'));
     f.close();
     auto w = open(path);
-    QCOMPARE(w->summaryLabel()->text(), QStringLiteral("きろく %1 を読めません").arg(path));
+    // Japanese, without SQLite's own English.
+    QCOMPARE(w->summaryLabel()->text(),
+             QStringLiteral("きろく %1 を読めません（九九のきろくではないか、こわれています）").arg(path));
     QCOMPARE(cellLevel(w->grid(), 9, 9), int(Level::None));
 }
 
@@ -334,6 +881,7 @@ void TestReportWindow::classroom()
     w.periodChooser()->setToday(QDate(2026, 12, 15));
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("九九のきろく"));
+    QCOMPARE(w.periodChooser()->choiceBox()->currentText(), QStringLiteral("ぜんぶ")); // no 「いま」 for a class
     QTableWidget *t = w.table();
     QCOMPARE(t->rowCount(), 4);
     const auto text = [t](int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
@@ -375,11 +923,28 @@ void TestReportWindow::classroomOpensAChild()
     w.periodChooser()->setChoice(PeriodChooser::Last7Days);
     ReportWindow *child = w.openChild(0);
     QVERIFY(child);
-    QCOMPARE(child->findChild<QLabel *>(QStringLiteral("heading"))->text(), QStringLiteral("taro の九九のきろく"));
+    QCOMPARE(child->findChild<QLabel *>(QStringLiteral("heading"))->text(), QStringLiteral("taroの九九のきろく"));
     QCOMPARE(child->periodChooser()->choice(), PeriodChooser::Last7Days);
     QCOMPARE(cellText(child->grid(), 2, 2), QString());
     QCOMPARE(cellText(child->grid(), 3, 4), QStringLiteral("◎ 100%\n1.5秒"));
     QVERIFY(!w.openChild(1));
+}
+
+// Both windows offer the same ファイル menu.
+void TestReportWindow::oneFileMenu()
+{
+    QTemporaryDir room;
+    ClassroomWindow classroom(room.path());
+    auto report = open(fortnight_);
+    const auto texts = [](QMainWindow *w) {
+        QStringList out;
+        for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
+            out << a->text();
+        return out;
+    };
+    QCOMPARE(texts(report.get()), (QStringList{"印刷(&P)...", "印刷のプレビュー(&V)...", "PDFで保存(&D)...",
+                                               "PNGで保存(&G)...", QString(), "閉じる(&C)"}));
+    QCOMPARE(texts(&classroom), texts(report.get()));
 }
 
 QTEST_MAIN(TestReportWindow)

@@ -50,8 +50,19 @@ private slots:
     void periodIsTheLocalDay();
     void rowsAndAll();
     void daysInOrder();
+    void unknownTimes_data();
+    void unknownTimes();
+    void recentPicture();
+    void recentPictureBefore();
+    void answerDaysInAnyOrder();
+    void daysInARow_data();
+    void daysInARow();
+    void weeks();
     void weakFactsFromTheLastAnswers();
+    void weakFactsPairedWithTheirReverse();
     void sessionsFromMarks();
+    void runWithRedos_data();
+    void runWithRedos();
     void sessionsInPeriod();
 };
 
@@ -68,6 +79,7 @@ void TestStats::levels_data()
     QTest::newRow("9 of 10 right at 3.05 s, shown as 3.1 s: slow") << 10 << 9 << 3050 << int(Level::Slow);
     QTest::newRow("8 of 9 right: not known") << 9 << 8 << 900 << int(Level::NotKnown);
     QTest::newRow("only shown: not known") << 3 << 0 << -1 << int(Level::NotKnown);
+    QTest::newRow("all right, no time known: not called slow") << 3 << 3 << -1 << int(Level::Quick);
 }
 
 void TestStats::levels()
@@ -157,6 +169,153 @@ void TestStats::daysInOrder()
     QCOMPARE(later[0].day, QDate(2026, 12, 5));
 }
 
+void TestStats::unknownTimes_data()
+{
+    // The answers of 3 x 4, in order; "?" for a time not known.
+    QTest::addColumn<QStringList>("answers"); // result:ms
+    QTest::addColumn<QString>("tally");
+    QTest::addColumn<qint64>("spentMs");
+    QTest::newRow("the first answer's time not known: left out of the median")
+        << QStringList{"right:?", "right:1000", "right:2000"} << "3/3 1500ms" << qint64(3000);
+    QTest::newRow("a wrong answer without time still counts as wrong")
+        << QStringList{"wrong:?", "right:1200"} << "1/2 1200ms" << qint64(1200);
+    QTest::newRow("no time known at all: no median")
+        << QStringList{"right:?", "right:?"} << "2/2 -1ms" << qint64(0);
+    QTest::newRow("a shown answer's time counts as practised, not in the median")
+        << QStringList{"shown:4000", "right:?"} << "1/2 -1ms" << qint64(4000);
+}
+
+void TestStats::unknownTimes()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, tally);
+    QFETCH(qint64, spentMs);
+    Builder b;
+    int second = 0;
+    for (const QString &a : answers) {
+        const QStringList parts = a.split(QLatin1Char(':'));
+        const JournalResult r = parts[0] == QLatin1String("right") ? JournalResult::Right
+            : parts[0] == QLatin1String("wrong")                   ? JournalResult::Wrong
+                                                                   : JournalResult::Shown;
+        b.answer(at(15, 9, 0, second++), 3, 4, r, parts[1] == QLatin1String("?") ? -1 : parts[1].toInt());
+    }
+    const Tally period = summarize(b.h, Period{}).facts[std::size_t(factIndex(3, 4))];
+    QCOMPARE(tallyText(period), tally);
+    QCOMPARE(period.spentMs, spentMs);
+    QCOMPARE(tallyText(summarizeRecent(b.h).facts[std::size_t(factIndex(3, 4))]), tally);
+    QCOMPARE(dayTallies(b.h, Period{}).front().tally.spentMs, spentMs);
+    QCOMPARE(tallyText(sessions(b.h, Period{}).front().tally), tally);
+    // A fact is never slow for want of a time.
+    for (const WeakFact &w : weakFacts(b.h))
+        QVERIFY(!w.slow);
+}
+
+// 「いま」: each fact by its last five answers, with the looser rule.
+void TestStats::recentPicture()
+{
+    Builder b;
+    int minute = 0;
+    const auto next = [&] { return at(10, 9, minute++); };
+    // 7 x 8: wrong four times long ago, then five right and quick.
+    for (int i = 0; i < 4; ++i)
+        b.answer(next(), 7, 8, JournalResult::Wrong, 5000);
+    for (int i = 0; i < 5; ++i)
+        b.right(next(), 7, 8, 1500);
+    // 7 x 9: one slip in the last five: known now (4 of 5 is 80 %).
+    b.answer(next(), 7, 9, JournalResult::Wrong, 2000);
+    for (int i = 0; i < 4; ++i)
+        b.right(next(), 7, 9, 2000);
+    // 7 x 7: right, but slow.
+    for (int i = 0; i < 3; ++i)
+        b.right(next(), 7, 7, 4000);
+    const Summary over = summarize(b.h, Period{});
+    const Summary now = summarizeRecent(b.h);
+    QCOMPARE(now.rule, Rule::Recent);
+    QCOMPARE(int(levelOf(over.facts[std::size_t(factIndex(7, 8))], over.rule)), int(Level::NotKnown));
+    QCOMPARE(int(levelOf(now.facts[std::size_t(factIndex(7, 8))], now.rule)), int(Level::Quick));
+    QCOMPARE(tallyText(now.facts[std::size_t(factIndex(7, 8))]), QStringLiteral("5/5 1500ms"));
+    QCOMPARE(int(levelOf(over.facts[std::size_t(factIndex(7, 9))], over.rule)), int(Level::NotKnown));
+    QCOMPARE(int(levelOf(now.facts[std::size_t(factIndex(7, 9))], now.rule)), int(Level::Quick));
+    QCOMPARE(int(levelOf(now.facts[std::size_t(factIndex(7, 7))], now.rule)), int(Level::Slow));
+    // The row: the facts' last answers put together, 12 of 13 right.
+    QCOMPARE(tallyText(now.rows[6]), QStringLiteral("12/13 2000ms"));
+    QCOMPARE(int(levelOf(now.rows[6], now.rule)), int(Level::Quick));
+    QCOMPARE(int(levelOf(over.rows[6], over.rule)), int(Level::NotKnown));
+}
+
+// The picture as it was on an earlier day: only the answers made by its end.
+void TestStats::recentPictureBefore()
+{
+    Builder b;
+    for (int i = 0; i < 5; ++i)
+        b.answer(at(1, 9, i), 7, 8, JournalResult::Wrong, 5000);
+    b.right(at(1, 23, 59), 7, 8, 1000);
+    for (int i = 0; i < 5; ++i)
+        b.right(at(15, 9, i), 7, 8, 1000);
+    QCOMPARE(tallyText(summarizeRecent(b.h, QDate(2026, 12, 1)).facts[std::size_t(factIndex(7, 8))]),
+             QStringLiteral("1/5 5000ms"));
+    QCOMPARE(tallyText(summarizeRecent(b.h, QDate(2026, 11, 30)).facts[std::size_t(factIndex(7, 8))]),
+             QStringLiteral("0/0 -1ms"));
+    QCOMPARE(tallyText(summarizeRecent(b.h, QDate(2026, 12, 15)).facts[std::size_t(factIndex(7, 8))]),
+             QStringLiteral("5/5 1000ms"));
+}
+
+// A clock set back stores later answers with earlier days.
+void TestStats::answerDaysInAnyOrder()
+{
+    Builder b;
+    b.right(at(12, 9), 1, 1, 1000);
+    b.right(at(14, 9), 1, 2, 1000);
+    b.right(at(3, 9), 1, 3, 1000);
+    b.right(at(13, 9), 1, 4, 1000);
+    const DaySpan span = answerDays(b.h);
+    QCOMPARE(span.first, QDate(2026, 12, 3));
+    QCOMPARE(span.last, QDate(2026, 12, 14));
+    QVERIFY(!answerDays(History{}).first.isValid());
+}
+
+void TestStats::daysInARow_data()
+{
+    QTest::addColumn<QList<int>>("days"); // of December with answers
+    QTest::addColumn<int>("today");
+    QTest::addColumn<int>("run");
+    QTest::newRow("today and the four days before") << QList<int>{1, 10, 11, 12, 13, 14} << 14 << 5;
+    QTest::newRow("not yet today: counts up to yesterday") << QList<int>{11, 12, 13} << 14 << 3;
+    QTest::newRow("a day missed breaks it") << QList<int>{10, 11, 13, 14} << 14 << 2;
+    QTest::newRow("nothing yesterday or today") << QList<int>{10, 11, 12} << 14 << 0;
+    QTest::newRow("answers after today (a clock set back) are not counted") << QList<int>{13, 14, 15} << 14 << 2;
+    QTest::newRow("no answers") << QList<int>{} << 14 << 0;
+}
+
+void TestStats::daysInARow()
+{
+    QFETCH(QList<int>, days);
+    QFETCH(int, today);
+    QFETCH(int, run);
+    Builder b;
+    for (int day : days)
+        b.right(at(day, 9), 2, 2, 1000);
+    QCOMPARE(::daysInARow(dayTallies(b.h, Period{}), QDate(2026, 12, today)), run);
+}
+
+void TestStats::weeks()
+{
+    Builder b;
+    // Monday 7 Dec to Sunday 13 Dec: three days; Monday 14 Dec: one; 30 Nov: one.
+    for (int day : {7, 9, 13})
+        b.right(at(day, 9), 2, 2, 60000);
+    b.right(at(14, 9), 2, 2, 120000);
+    b.right(QDateTime(QDate(2026, 11, 30), QTime(9, 0), Jst), 2, 2, 30000);
+    const std::vector<WeekTally> w = weekTallies(dayTallies(b.h, Period{}), 2);
+    QCOMPARE(int(w.size()), 2);
+    QCOMPARE(w[0].monday, QDate(2026, 12, 14));
+    QCOMPARE(w[0].days, 1);
+    QCOMPARE(w[0].spentMs, qint64(120000));
+    QCOMPARE(w[1].monday, QDate(2026, 12, 7));
+    QCOMPARE(w[1].days, 3);
+    QCOMPARE(w[1].spentMs, qint64(180000));
+}
+
 void TestStats::weakFactsFromTheLastAnswers()
 {
     Builder b;
@@ -175,23 +334,51 @@ void TestStats::weakFactsFromTheLastAnswers()
     // 6 x 7: always right but slow.
     for (int i = 0; i < 6; ++i)
         b.right(next(), 6, 7, 4500);
-    // 8 x 7: one wrong in two answers.
+    // 8 x 5: wrong and slow.
+    for (int i = 0; i < 3; ++i)
+        b.answer(next(), 8, 5, JournalResult::Wrong, 5000);
+    // 8 x 7: one wrong in two answers: too few to tell yet.
     b.right(next(), 8, 7, 2000);
     b.answer(next(), 8, 7, JournalResult::Wrong, 2000);
     // 5 x 5: one slip in the last five: not weak.
     b.answer(next(), 5, 5, JournalResult::Wrong, 2000);
     for (int i = 0; i < 4; ++i)
         b.right(next(), 5, 5, 2000);
-    // 4 x 6: its only answer wrong.
+    // 4 x 6: its only answer wrong: too few.
     b.answer(next(), 4, 6, JournalResult::Wrong, 2000);
-    // 9 x 9: one answer, right and quick.
-    b.right(next(), 9, 9, 900);
+    // 9 x 9: three answers, right and quick.
+    for (int i = 0; i < 3; ++i)
+        b.right(next(), 9, 9, 900);
 
-    const std::vector<WeakFact> weak = weakFacts(b.h);
     QStringList got;
-    for (const WeakFact &w : weak)
-        got << QStringLiteral("%1x%2 %3").arg(w.dan).arg(w.kake).arg(tallyText(w.recent));
-    QCOMPARE(got, (QStringList{"4x6 0/1 2000ms", "8x7 1/2 2000ms", "7x8 3/5 2000ms", "6x7 5/5 4500ms"}));
+    for (const WeakFact &w : weakFacts(b.h))
+        got << QStringLiteral("%1x%2 %3%4%5").arg(w.dan).arg(w.kake).arg(tallyText(w.recent),
+                                                                       w.slips ? QStringLiteral(" slips") : QString(),
+                                                                       w.slow ? QStringLiteral(" slow") : QString());
+    QCOMPARE(got, (QStringList{"8x5 0/3 5000ms slips slow", "7x8 3/5 2000ms slips", "6x7 5/5 4500ms slow"}));
+}
+
+// 3 x 7 and 7 x 3 are learnt together: a weak fact is followed by its
+// reverse when that is weak too, whatever comes between them otherwise.
+void TestStats::weakFactsPairedWithTheirReverse()
+{
+    Builder b;
+    int minute = 0;
+    const auto answers = [&](int dan, int kake, int right, int wrong, int ms) {
+        for (int i = 0; i < right; ++i)
+            b.right(at(10, 9, minute++), dan, kake, ms);
+        for (int i = 0; i < wrong; ++i)
+            b.answer(at(10, 9, minute++), dan, kake, JournalResult::Wrong, ms);
+    };
+    answers(3, 7, 0, 3, 2000);  // 0 of 3 right
+    answers(6, 8, 1, 3, 2000);  // 1 of 4
+    answers(7, 3, 3, 0, 5000);  // right but slow
+    answers(8, 6, 1, 2, 2000);  // 1 of 3
+    answers(4, 4, 0, 4, 2000);  // its own reverse
+    QStringList got;
+    for (const WeakFact &w : weakFacts(b.h))
+        got << QStringLiteral("%1%2x%3").arg(w.reverseOfPrevious ? QStringLiteral("+") : QString()).arg(w.dan).arg(w.kake);
+    QCOMPARE(got, (QStringList{"3x7", "+7x3", "4x4", "6x8", "+8x6"}));
 }
 
 void TestStats::sessionsFromMarks()
@@ -254,6 +441,78 @@ void TestStats::sessionsFromMarks()
 
     QVERIFY(s[3].ended);
     QCOMPARE(tallyText(s[3].tally), QStringLiteral("1/1 900ms"));
+}
+
+// As the drill records them: ×なおし is pressed once a test or random run has
+// gone through every fact, while the run goes on; the redo may go again, and
+// the run ends when the last redo does. The run and each redo show their own
+// answers.
+void TestStats::runWithRedos_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("parts"); // mode name, answers, right, median
+    QTest::newRow("test run, two redos, the run ended")
+        << "ended" << QStringList{"test 81/78 1000ms", "redo 3/2 2500ms", "redo 1/1 2500ms"};
+    QTest::newRow("random run killed in its redo")
+        << "killed" << QStringList{"random 81/78 1000ms", "redo 3/2 2500ms"};
+    QTest::newRow("a run left after its redo, then a new run")
+        << "again" << QStringList{"test 81/78 1000ms", "redo 3/2 2500ms", "test 2/2 1000ms"};
+}
+
+void TestStats::runWithRedos()
+{
+    using namespace JournalSchema;
+    QFETCH(QString, how);
+    QFETCH(QStringList, parts);
+    const JournalMode mode = how == QLatin1String("killed") ? JournalMode::Random : JournalMode::Test;
+    Builder b;
+    int second = 0;
+    const auto next = [&] {
+        const int n = second++;
+        return at(15, 9, n / 60, n % 60);
+    };
+    b.mark(next(), SessionStart);
+    b.right(next(), 2, 2, 800); // free practice before the run
+    b.mark(next(), RunBegin, int(mode));
+    for (int q = 0; q < 81; ++q)
+        b.answer(next(), q / 9 + 1, q % 9 + 1, q % 27 == 5 ? JournalResult::Wrong : JournalResult::Right, 1000, mode);
+    b.mark(next(), RedoBegin);
+    b.answer(next(), 1, 6, JournalResult::Right, 2000, JournalMode::Redo);
+    b.answer(next(), 4, 6, JournalResult::Wrong, 2500, JournalMode::Redo);
+    b.answer(next(), 7, 6, JournalResult::Right, 3000, JournalMode::Redo);
+    if (how == QLatin1String("ended")) {
+        b.mark(next(), RedoEnd);
+        b.mark(next(), RedoBegin);
+        b.answer(next(), 4, 6, JournalResult::Right, 2500, JournalMode::Redo);
+        b.mark(next(), RedoEnd);
+        b.mark(next(), RunEnd);
+        b.right(next(), 5, 5, 900); // free practice after it
+        b.mark(next(), SessionEnd);
+    } else if (how == QLatin1String("again")) {
+        b.mark(next(), RedoEnd);
+        b.mark(next(), RunEnd);
+        b.mark(next(), RunBegin, int(JournalMode::Test));
+        b.answer(next(), 1, 1, JournalResult::Right, 1000, JournalMode::Test);
+        b.answer(next(), 1, 2, JournalResult::Right, 1000, JournalMode::Test);
+        b.mark(next(), RunEnd);
+        b.mark(next(), SessionEnd);
+    }
+    const std::vector<Session> s = sessions(b.h, Period{});
+    QCOMPARE(int(s.size()), 1);
+    QStringList got;
+    for (const SessionPart &p : s[0].parts)
+        got << journalModeName(p.mode) + QLatin1Char(' ')
+                + QStringLiteral("%1/%2 %3ms").arg(p.tally.answers).arg(p.tally.right).arg(p.tally.medianMs);
+    QCOMPARE(got, parts);
+    // The run spans its redos; each redo its own answers.
+    QVERIFY(s[0].parts[0].end >= s[0].parts[1].end);
+    QVERIFY(s[0].parts[1].start > s[0].parts[0].start);
+    const int free = how == QLatin1String("ended") ? 2 : 1;
+    QCOMPARE(s[0].practice.answers, free);
+    int inParts = 0;
+    for (const SessionPart &p : s[0].parts)
+        inParts += p.tally.answers;
+    QCOMPARE(s[0].tally.answers, inParts + free);
 }
 
 void TestStats::sessionsInPeriod()
