@@ -209,12 +209,21 @@ start_display() {
   E2E_PIDS+=($!)
   wait_until "openbox to manage the screen" wm_ready
   warm_up_keyboard
+  own_folders
+  start_buses
+}
+
+# own_folders: the program's per-user folders, the test's own: the runtime
+# folder (where the single-instance lock lives), the cache folder (where it
+# goes when the runtime folder cannot hold it) and the answer history's, never
+# the user's.
+own_folders() {
   export XDG_RUNTIME_DIR=$E2E_TMP/run
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-  # The answer history of the test's own, never the user's.
+  export XDG_CACHE_HOME=$E2E_TMP/cache
+  mkdir -p "$XDG_CACHE_HOME"
   export XDG_DATA_HOME=${E2E_DATA_HOME:-$E2E_TMP/data}
-  start_buses
 }
 
 # ---------------------------------------------------------------- buses
@@ -709,3 +718,4 @@ expect_reclog() {
 
 # product D K
 product() { echo $(($1 * $2)); }
+
