@@ -36,6 +36,9 @@ int runProgram(QApplication &app)
     app.setStyle(QStringLiteral("Fusion"));
     installAccessibility();
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+    // The menu entry's name: on Wayland the windows' app id, by which the
+    // dock shows the entry's icon and name for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.rimpo.kuku99"));
 
     SingleInstance instance(QString::fromLatin1(AppName),
                             SingleInstance::places(QCoreApplication::applicationDirPath()));
