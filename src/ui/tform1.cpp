@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <exception>
 
 const char *const Form1Caption = "九九の基礎：RIMPO V0.4b (Qt)";
@@ -44,6 +45,7 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     resize(792, 560); // the design size, replaced by the set-up
 
     buildControls(this, form1Layout(), ui);
+    scrollWhenSmall();
     wireEvents();
     FormCreate();
 }
@@ -127,14 +129,36 @@ void TForm1::FormCreate()
     ui.Button1->setFocus();
 }
 
+// A window smaller than the content (a tiling window manager's tile, a small
+// screen) scrolls it, so that every control stays in reach. At the content's
+// own size or larger there is nothing to scroll and no scroll bar shows.
+void TForm1::scrollWhenSmall()
+{
+    contentArea = new QScrollArea(this);
+    contentArea->setFrameShape(QFrame::NoFrame);
+    contentArea->setFocusPolicy(Qt::NoFocus);
+    contentArea->setWidgetResizable(true); // the window's size, or the content's when smaller
+    auto *content = new QWidget;
+    content->setMinimumSize(ui.Panel19->size());
+    ui.Panel19->setParent(content);
+    ui.Panel19->show();
+    contentArea->setWidget(content);
+    // The window's own background shows around the content.
+    contentArea->viewport()->setAutoFillBackground(false);
+    content->installEventFilter(this);
+}
+
 void TForm1::resizeEvent(QResizeEvent *)
 {
-    FormResize();
+    contentArea->setGeometry(rect()); // FormResize follows
 }
 
 void TForm1::FormResize()
 {
-    ui.Panel19->move((width() - ui.Panel19->width()) / 2, (height() - ui.Panel19->height()) / 2);
+    // Centred in the window; in a window smaller than the content the offsets
+    // are 0 and the content scrolls.
+    const QWidget *area = contentArea->widget();
+    ui.Panel19->move((area->width() - ui.Panel19->width()) / 2, (area->height() - ui.Panel19->height()) / 2);
 }
 
 void TForm1::Button4MouseMove()
@@ -151,7 +175,9 @@ void TForm1::Panel6MouseMove()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::Resize && watched == contentArea->widget()) {
+        FormResize();
+    } else if (event->type() == QEvent::MouseMove) {
         if (watched == ui.Panel6 || watched == ui.GroupBox1) {
             // A move over a key that the key let through is not a move over the box.
             auto *box = static_cast<QWidget *>(watched);

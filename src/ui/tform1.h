@@ -17,6 +17,7 @@ class Dialogs;
 class SoundPlayer;
 class TForm2;
 class QKeyEvent;
+class QScrollArea;
 
 // The outside world the window talks to; the program passes the real ones,
 // window tests scripted fakes.
@@ -46,6 +47,7 @@ private:
     // Set-up, resize, close, cursor.
     void FormCreate();
     void FormResize();
+    void scrollWhenSmall();
     void FormClose(QCloseEvent *event);
     void Button4MouseMove();
     void Panel6MouseMove();
@@ -91,6 +93,7 @@ private:
     Services svc;
     Drill drill;
     Form1Controls ui;
+    QScrollArea *contentArea = nullptr; // holds Panel19
     ImageList ImageList1;
     QTimer Timer1;
     TForm2 *Form2 = nullptr;
