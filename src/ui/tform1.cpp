@@ -111,9 +111,10 @@ void TForm1::FormCreate()
     ui.SpeedButton10->setChecked(drill.state().AutoMode);
     ui.Button1->setEnabled(!drill.state().AutoMode);
     drill.state().IconFiles = iconFileExists(QStringLiteral("icn/") + QLatin1String(IconName[0]) + QStringLiteral(".bmp"));
-    // Maximising floats the content in the middle; smaller than the content
-    // the window never gets.
-    setMinimumSize(ui.Panel19->size());
+    // Maximising floats the content in the middle. No minimum size: a tiling
+    // window manager or a small screen may give the window less room than the
+    // content, which then scrolls; a window held to a minimum would be cut
+    // off by its tile (Qt on Wayland draws it at its minimum all the same).
     resize(ui.Panel19->size());
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());

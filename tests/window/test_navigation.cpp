@@ -34,8 +34,8 @@ private slots:
         Window win;
         QCOMPARE(win.form->windowTitle(), QStringLiteral("九九の基礎：RIMPO V0.4b (Qt)"));
         QCOMPARE(win.form->size(), QSize(787, 558));
-        // Centred on the screen; it can grow (maximise) but never shrink below its content.
-        QCOMPARE(win.form->minimumSize(), QSize(787, 558));
+        // Centred on the screen; it can grow (maximise), and shrink (its
+        // content then scrolls).
         QVERIFY(win.form->maximumSize().width() > 787);
         // (Its frame's edges are not known before it first shows: a few pixels off.)
         const QPoint centre = win.form->screen()->availableGeometry().center();
@@ -291,7 +291,6 @@ private slots:
         QFETCH(QPoint, offset);
         QFETCH(bool, scrolls);
         Window win;
-        win.form->setMinimumSize(0, 0);
         win.form->resize(size);
         QCOMPARE(win.panelControl(19)->pos(), offset);
         auto *area = win.form->findChild<QScrollArea *>();
@@ -314,7 +313,6 @@ private slots:
     {
         QFETCH(QSize, size);
         Window win;
-        win.form->setMinimumSize(0, 0);
         win.form->resize(size);
         auto *area = win.form->findChild<QScrollArea *>();
         QVERIFY(area);
