@@ -39,6 +39,11 @@ mkdir -p "$(dirname "$entry")" "$(dirname "$icon")" "$(dirname "$meta")"
 cp assets/icon.svg "$icon"
 cp packaging/$id.metainfo.xml "$meta"
 # Path= is the program folder, where the program finds its sounds and writes RecLog.txt.
+# StartupNotify: the launcher hands the program an activation token, with which
+# a second start brings the running window forward (on Wayland it can come
+# forward with one only). StartupWMClass is the windows' class on X11; on
+# Wayland their app id is the entry's own name. By them the dock shows the
+# entry's icon and name for the windows.
 cat >"$entry" <<DESKTOP
 [Desktop Entry]
 Type=Application
@@ -51,6 +56,8 @@ Path=$folder
 Icon=$id
 Terminal=false
 Categories=Education;
+StartupNotify=true
+StartupWMClass=kuku99
 DESKTOP
 # The report for the family; it needs no folder of its own.
 cat >"$report" <<DESKTOP
@@ -64,6 +71,8 @@ Exec="$folder/kuku99-report"
 Icon=$id
 Terminal=false
 Categories=Education;
+StartupNotify=true
+StartupWMClass=kuku99-report
 DESKTOP
 command -v update-desktop-database >/dev/null && update-desktop-database -q "$data/applications" 2>/dev/null || true
 echo "install: program folder $folder; menu entries $entry and $report"

@@ -18,12 +18,18 @@
 
 static const char *const AppName = "Rimpo";
 
-static void showMainWindow(QWidget *w)
+// On Wayland a window may come forward only with the activation token of the
+// start that asks for it; Qt's xdg-shell takes it from the environment when
+// the window is activated. Elsewhere the token changes nothing.
+static void showMainWindow(QWidget *w, const QByteArray &token)
 {
     if (w->isMinimized())
         w->showNormal();
     w->raise();
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token);
     w->activateWindow();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 int runProgram(QApplication &app)
@@ -32,25 +38,32 @@ int runProgram(QApplication &app)
     installJapaneseQtTexts(app);
     installAccessibility();
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+    // The menu entry's name: on Wayland the windows' app id, by which the
+    // dock shows the entry's icon and name for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.rimpo.kuku99"));
 
-    SingleInstance instance(QString::fromLatin1(AppName));
-    // Only a live copy holding the lock refuses the start: a lock that cannot
-    // be had for any other reason (a read-only or full runtime folder) counts
-    // as no other copy.
+    SingleInstance instance(QString::fromLatin1(AppName),
+                            SingleInstance::places(QCoreApplication::applicationDirPath()));
+    // Only a live copy holding the lock refuses the start: when no place at
+    // all can hold a lock, the program starts unguarded.
     if (instance.tryLock() == SingleInstance::HeldByAnother) {
+        // The token the desktop started this copy with is for the running
+        // copy's window: taken before this copy's box could use it up.
+        const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+        qunsetenv("XDG_ACTIVATION_TOKEN");
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppName),
                         QStringLiteral("%1 は二重起動できません").arg(QLatin1String(AppName)), QMessageBox::Ok);
         box.exec();
-        instance.askToShow();
+        instance.askToShow(token);
         return 0;
     }
 
     // The mark that a later copy finds: set before the windows exist, and
     // kept up for the whole run even where it cannot be set at first.
     TForm1 *form1 = nullptr;
-    instance.listen([&form1] {
+    instance.listen([&form1](const QByteArray &token) {
         if (form1)
-            showMainWindow(form1);
+            showMainWindow(form1, token);
     });
 
     // The names under which the answer history is kept, the same for the

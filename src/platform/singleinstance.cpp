@@ -15,28 +15,40 @@
 #include <unistd.h>
 #endif
 
-const QByteArray SingleInstance::ShowRequest = "show\n";
+const QByteArray SingleInstance::ShowRequest = "show";
 
-static QString perUserDir(const QString &dir)
+static QString runtimeFolder()
 {
-    if (!dir.isEmpty())
-        return dir;
     QString d = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (d.isEmpty())
         d = QDir::tempPath();
     return d;
 }
 
-SingleInstance::SingleInstance(const QString &name, const QString &dir)
-    : m_name(name),
-      m_socketName(
+QStringList SingleInstance::places(const QString &programFolder)
+{
+    QStringList p{runtimeFolder()};
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty())
+        p << cache;
+    if (!programFolder.isEmpty())
+        p << programFolder;
+    return p;
+}
+
+static QString socketIn(const QString &folder, const QString &name)
+{
 #ifdef Q_OS_WIN
-          name + QLatin1Char('-') + qEnvironmentVariable("USERNAME")
+    Q_UNUSED(folder);
+    return name + QLatin1Char('-') + qEnvironmentVariable("USERNAME");
 #else
-          perUserDir(dir) + QLatin1Char('/') + name + QLatin1String(".sock")
+    return folder + QLatin1Char('/') + name + QLatin1String(".sock");
 #endif
-              ),
-      m_lockPath(perUserDir(dir) + QLatin1Char('/') + name + QLatin1String(".lock"))
+}
+
+SingleInstance::SingleInstance(const QString &name, const QStringList &places)
+    : m_name(name), m_places(places.isEmpty() ? QStringList{runtimeFolder()} : places),
+      m_socketName(socketIn(m_places.first(), name))
 {
     m_watch.setInterval(RelistenMs);
     m_watch.setTimerType(Qt::VeryCoarseTimer);
@@ -63,7 +75,8 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::LockResult SingleInstance::tryLock()
 {
-    // A named mutex lives as long as a process holds a handle to it.
+    // A named mutex lives as long as a process holds a handle to it; there is
+    // no folder to run out of.
     HANDLE mutex = CreateMutexW(nullptr, TRUE, reinterpret_cast<const wchar_t *>(m_name.utf16()));
     if (!mutex)
         return LockFailed;
@@ -81,10 +94,24 @@ SingleInstance::LockResult SingleInstance::tryLock()
 {
     if (m_lockFd >= 0)
         return Locked;
+    // Every copy tries the places in the same order, so two copies that
+    // cannot lock in the first place meet in the next one.
+    for (const QString &folder : std::as_const(m_places)) {
+        const LockResult r = lockIn(folder);
+        if (r != LockFailed) {
+            m_socketName = socketIn(folder, m_name);
+            return r;
+        }
+    }
+    return LockFailed;
+}
+
+SingleInstance::LockResult SingleInstance::lockIn(const QString &folder)
+{
     // The system's lock on the open file, not the file's existence or content,
     // says whether a copy runs: the file is never removed, since a copy that
     // removed it could leave a later one locking a file nobody else sees.
-    const QByteArray path = QFile::encodeName(m_lockPath);
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + m_name + QLatin1String(".lock"));
     int fd;
     do
         fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
@@ -108,7 +135,35 @@ SingleInstance::LockResult SingleInstance::tryLock()
 
 #endif
 
-void SingleInstance::listen(std::function<void()> onShow)
+// A token is printable ASCII without blanks, as the desktops make them; it
+// is handed to the window system as it is.
+static bool isToken(const QByteArray &token)
+{
+    if (token.isEmpty() || token.size() > SingleInstance::MaxRequest - SingleInstance::ShowRequest.size() - 2)
+        return false;
+    for (const char c : token)
+        if (c <= ' ' || c > '~')
+            return false;
+    return true;
+}
+
+// "show\n" or "show TOKEN\n"; a token that is not one is left out.
+static bool parseRequest(const QByteArray &line, QByteArray *token)
+{
+    if (!line.endsWith('\n'))
+        return false;
+    const QByteArray body = line.chopped(1);
+    if (body == SingleInstance::ShowRequest)
+        return true;
+    if (!body.startsWith(SingleInstance::ShowRequest + ' '))
+        return false;
+    const QByteArray t = body.mid(SingleInstance::ShowRequest.size() + 1);
+    if (isToken(t))
+        *token = t;
+    return true;
+}
+
+void SingleInstance::listen(std::function<void(const QByteArray &)> onShow)
 {
     m_onShow = std::move(onShow);
     startServer();
@@ -148,14 +203,15 @@ bool SingleInstance::startServer()
             // A caller that says nothing useful is dropped after a short while.
             QTimer::singleShot(2000, socket, [socket] { socket->abort(); });
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                // Bounded read: the one request is a few bytes; anything longer
-                // or different is dropped.
-                if (socket->bytesAvailable() < ShowRequest.size())
+                // Bounded read: the one request is one short line; anything
+                // longer or different is dropped.
+                if (!socket->canReadLine() && socket->bytesAvailable() < MaxRequest)
                     return;
-                const QByteArray got = socket->read(ShowRequest.size());
+                const QByteArray line = socket->readLine(MaxRequest + 1);
                 socket->abort();
-                if (got == ShowRequest && m_onShow)
-                    m_onShow();
+                QByteArray token;
+                if (parseRequest(line, &token) && m_onShow)
+                    m_onShow(token);
             });
         }
     });
@@ -171,12 +227,15 @@ void SingleInstance::stopListening()
     }
 }
 
-bool SingleInstance::askToShow(int timeoutMs)
+bool SingleInstance::askToShow(const QByteArray &token, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(ShowRequest);
+    QByteArray request = ShowRequest;
+    if (isToken(token))
+        request += ' ' + token;
+    socket.write(request + '\n');
     return socket.waitForBytesWritten(timeoutMs);
 }

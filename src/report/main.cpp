@@ -196,6 +196,12 @@ int showWindow(int &argc, char **argv, const QString &source, const PeriodChoice
     installJapaneseQtTexts(app);
     app.setStyle(QStringLiteral("Fusion"));
     const QString path = source.isEmpty() ? Journal::defaultPath() : source;
+    // The windows carry the report's own menu entry's name, apart from the
+    // drill program's: on Wayland as their app id, on X11 as their class
+    // (the one named by the entry's StartupWMClass), so that the dock shows
+    // the entry's icon and name. The journal's folder is found above.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.rimpo.kuku99.report"));
+    app.setApplicationName(QStringLiteral("kuku99-report"));
     if (QFileInfo(path).isDir()) {
         ClassroomWindow window(path);
         if (period.choice != PeriodChooser::Now)

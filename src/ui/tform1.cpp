@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <exception>
 
 const char *const Form1Caption = "九九の基礎：RIMPO V0.4b (Qt)";
@@ -47,6 +48,7 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     resize(792, 560); // the design size, replaced by the set-up
 
     buildControls(this, form1Layout(), ui);
+    scrollWhenSmall();
     announcer = new Announcer(this, ui.SpeedButton16);
     new ToggleTabs(ui, this);
     wireEvents();
@@ -116,9 +118,10 @@ void TForm1::FormCreate()
     ui.SpeedButton10->setChecked(drill.state().AutoMode);
     ui.Button1->setEnabled(!drill.state().AutoMode);
     drill.state().IconFiles = iconFileExists(QStringLiteral("icn/") + QLatin1String(IconName[0]) + QStringLiteral(".bmp"));
-    // Maximising floats the content in the middle; smaller than the content
-    // the window never gets.
-    setMinimumSize(ui.Panel19->size());
+    // Maximising floats the content in the middle. No minimum size: a tiling
+    // window manager or a small screen may give the window less room than the
+    // content, which then scrolls; a window held to a minimum would be cut
+    // off by its tile (Qt on Wayland draws it at its minimum all the same).
     resize(ui.Panel19->size());
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
@@ -133,14 +136,36 @@ void TForm1::FormCreate()
     ui.Button1->setFocus();
 }
 
+// A window smaller than the content (a tiling window manager's tile, a small
+// screen) scrolls it, so that every control stays in reach. At the content's
+// own size or larger there is nothing to scroll and no scroll bar shows.
+void TForm1::scrollWhenSmall()
+{
+    contentArea = new QScrollArea(this);
+    contentArea->setFrameShape(QFrame::NoFrame);
+    contentArea->setFocusPolicy(Qt::NoFocus);
+    contentArea->setWidgetResizable(true); // the window's size, or the content's when smaller
+    auto *content = new QWidget;
+    content->setMinimumSize(ui.Panel19->size());
+    ui.Panel19->setParent(content);
+    ui.Panel19->show();
+    contentArea->setWidget(content);
+    // The window's own background shows around the content.
+    contentArea->viewport()->setAutoFillBackground(false);
+    content->installEventFilter(this);
+}
+
 void TForm1::resizeEvent(QResizeEvent *)
 {
-    FormResize();
+    contentArea->setGeometry(rect()); // FormResize follows
 }
 
 void TForm1::FormResize()
 {
-    ui.Panel19->move((width() - ui.Panel19->width()) / 2, (height() - ui.Panel19->height()) / 2);
+    // Centred in the window; in a window smaller than the content the offsets
+    // are 0 and the content scrolls.
+    const QWidget *area = contentArea->widget();
+    ui.Panel19->move((area->width() - ui.Panel19->width()) / 2, (area->height() - ui.Panel19->height()) / 2);
 }
 
 void TForm1::Button4MouseMove()
@@ -157,7 +182,9 @@ void TForm1::Panel6MouseMove()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::Resize && watched == contentArea->widget()) {
+        FormResize();
+    } else if (event->type() == QEvent::MouseMove) {
         if (watched == ui.Panel6 || watched == ui.GroupBox1) {
             // A move over a key that the key let through is not a move over the box.
             auto *box = static_cast<QWidget *>(watched);

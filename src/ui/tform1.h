@@ -20,6 +20,7 @@ class SoundPlayer;
 class TForm2;
 class QKeyEvent;
 struct PracticeSheet;
+class QScrollArea;
 
 // The outside world the window talks to; the program passes the real ones,
 // window tests scripted fakes.
@@ -56,6 +57,7 @@ private:
     // Set-up, resize, close, cursor.
     void FormCreate();
     void FormResize();
+    void scrollWhenSmall();
     void FormClose(QCloseEvent *event);
     void Button4MouseMove();
     void Panel6MouseMove();
@@ -119,6 +121,7 @@ private:
     Services svc;
     Drill drill;
     Form1Controls ui;
+    QScrollArea *contentArea = nullptr; // holds Panel19
     ImageList ImageList1;
     QTimer Timer1;
     TForm2 *Form2 = nullptr;

@@ -15,6 +15,8 @@
 # N-th control of that role in the window, counted from 0 in tree order):
 #   window PID WINDOW          the window is there and showing
 #   extents PID WINDOW WHICH    "x y width height" on the screen
+#   place PID WINDOW WHICH      "x y width height" in its window (Wayland
+#                              tells no program where its window is)
 #   name PID WINDOW WHICH       its accessible name
 #   text PID WINDOW WHICH       its text (the text interface)
 #   states PID WINDOW WHICH     its states, one word each, sorted
@@ -172,6 +174,9 @@ def run(args):
         return []
     if cmd == "extents":
         box = control(*rest[:3]).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return [f"{box.x} {box.y} {box.width} {box.height}"]
+    if cmd == "place":
+        box = control(*rest[:3]).queryComponent().getExtents(pyatspi.WINDOW_COORDS)
         return [f"{box.x} {box.y} {box.width} {box.height}"]
     if cmd == "name":
         return [control(*rest[:3]).get_name()]

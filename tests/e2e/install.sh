@@ -2,8 +2,9 @@
 # The install for one user: into a fresh home, start the installed program as
 # its menu entry says (Exec= in the folder Path=), answer one question, close
 # with はい and find RecLog.txt in the installed folder; open the report from
-# its own menu entry; then uninstall and find nothing left in the home but the
-# child's answer history.
+# its own menu entry; each window's class is the one its entry names, so that
+# a dock shows the entry's icon and name for it; then uninstall and find
+# nothing left in the home but the child's answer history.
 source "$(dirname "$0")/lib.sh"
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,6 +35,15 @@ E2E_PIDS+=("$PROGRAM_PID")
 wait_window "$MAIN_TITLE" "$PROGRAM_PID"
 MAIN=$WID
 wait_until "the main window to be active" is_active "$MAIN"
+# wm_class_is WID ENTRY: the window's class (both its parts) is the entry's StartupWMClass.
+wm_class_is() {
+  local class
+  class=$(sed -n 's/^StartupWMClass=//p' "$2")
+  [[ -n $class ]] || fail "$(basename "$2") names no StartupWMClass"
+  [[ $(xprop -id "$1" WM_CLASS) == "WM_CLASS(STRING) = \"$class\", \"$class\"" ]] ||
+    fail "the window's $(xprop -id "$1" WM_CLASS), $(basename "$2") names $class"
+}
+wm_class_is "$MAIN" "$entry"
 
 step "answer 1 x 1 and close with はい"
 keys "$MAIN" 1
@@ -50,6 +60,7 @@ HOME=$home XDG_DATA_HOME= "$report_exe" >"$E2E_TMP/report-installed.log" 2>&1 &
 PROGRAM_PID=$!
 E2E_PIDS+=("$PROGRAM_PID")
 wait_window '^九九のきろく$' "$PROGRAM_PID"
+wm_class_is "$WID" "$report"
 keys "$WID" ctrl+w
 wait_exit "$PROGRAM_PID"
 ((EXIT_CODE == 0)) || fail "the report ended with status $EXIT_CODE"

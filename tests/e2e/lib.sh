@@ -230,12 +230,21 @@ start_display() {
   E2E_PIDS+=($!)
   wait_until "openbox to manage the screen" wm_ready
   warm_up_keyboard
+  own_folders
+  start_buses
+}
+
+# own_folders: the program's per-user folders, the test's own: the runtime
+# folder (where the single-instance lock lives), the cache folder (where it
+# goes when the runtime folder cannot hold it) and the answer history's, never
+# the user's.
+own_folders() {
   export XDG_RUNTIME_DIR=$E2E_TMP/run
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-  # The answer history of the test's own, never the user's.
+  export XDG_CACHE_HOME=$E2E_TMP/cache
+  mkdir -p "$XDG_CACHE_HOME"
   export XDG_DATA_HOME=${E2E_DATA_HOME:-$E2E_TMP/data}
-  start_buses
 }
 
 # ---------------------------------------------------------------- buses
@@ -730,3 +739,177 @@ expect_reclog() {
 
 # product D K
 product() { echo $(($1 * $2)); }
+
+# ---------------------------------------------------------------- Wayland
+
+# The program as it runs natively on a Wayland desktop, under the sway
+# compositor with no screen (WLR_BACKENDS=headless): its windows are found in
+# sway's window tree (swaymsg), keys are typed through the virtual-keyboard
+# protocol (wtype), a virtual pointer is moved, clicked and turned
+# (wayland_client.py), and pixels are read from the output (grim). AT-SPI still reads
+# the texts; Wayland tells no program where its window is, so a control's
+# place on the output is its place in the window (AT-SPI's window
+# coordinates) plus the window's place in sway's tree.
+
+require_wayland_tools() {
+  local t
+  for t in sway swaymsg wtype grim convert setpriv dbus-daemon mkfifo; do
+    command -v "$t" >/dev/null || fail "missing tool: $t"
+  done
+  compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    fail "Qt has no Wayland platform (package qt6-wayland)"
+  [[ -x $A11Y_LAUNCHER ]] || fail "missing $A11Y_LAUNCHER (package at-spi2-core)"
+  [[ -x $KUKU_BUILD/kuku99 ]] || fail "no program at $KUKU_BUILD/kuku99 (build the project first)"
+}
+
+wayland_ready() { compgen -G "$E2E_TMP/wl/wayland-[0-9]" >/dev/null && compgen -G "$E2E_TMP/wl/sway-ipc.*.sock" >/dev/null; }
+keyboard_ready() { swaymsg -t get_inputs 2>/dev/null | grep -q '"type": "keyboard"'; }
+
+# start_wayland [WIDTHxHEIGHT]: sway with one output of that size (1280x1024
+# unless given), run as an ordinary user (sway refuses root; the tests'
+# programs, run as root, reach its socket all the same), a virtual keyboard
+# and a virtual pointer that stay for the whole test (without a keyboard
+# between two wtype calls a client may miss the first key after), the
+# program's own folders and the buses.
+start_wayland() {
+  step "starting sway (headless)"
+  require_wayland_tools
+  local size=${1:-1280x1024} wl=$E2E_TMP/wl
+  mkdir -p "$wl"
+  chmod 700 "$wl"
+  cat >"$E2E_TMP/sway.config" <<SWAY
+output HEADLESS-1 resolution $size
+# A window that asks to come forward with a valid token does.
+focus_on_window_activation focus
+SWAY
+  local as_user=()
+  if (($(id -u) == 0)); then
+    chmod o+x "$E2E_TMP"   # a way through to its own folder, no more
+    chown -R 65534:65534 "$wl"   # the user "nobody"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  chmod 644 "$E2E_TMP/sway.config"
+  "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$wl" XDG_RUNTIME_DIR="$wl" \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$E2E_TMP/sway.config" >"$E2E_TMP/sway.log" 2>&1 &
+  E2E_PIDS+=($!)
+  wait_until "sway's sockets" wayland_ready
+  WAYLAND_DISPLAY=$(compgen -G "$wl/wayland-[0-9]" | head -n1)
+  SWAYSOCK=$(compgen -G "$wl/sway-ipc.*.sock" | head -n1)
+  export WAYLAND_DISPLAY SWAYSOCK QT_QPA_PLATFORM=wayland
+  unset DISPLAY
+  wtype -s 1000000 >"$E2E_TMP/wtype.log" 2>&1 &
+  E2E_PIDS+=($!)
+  wait_until "the virtual keyboard" keyboard_ready
+  mkfifo "$E2E_TMP/pointer.in" "$E2E_TMP/pointer.out"
+  E2E_OUTPUT=$size "$E2E_PYTHON" "$E2E_DIR/wayland_client.py" pointer \
+    <"$E2E_TMP/pointer.in" >"$E2E_TMP/pointer.out" 2>"$E2E_TMP/pointer.log" &
+  E2E_PIDS+=($!)
+  exec {POINTER_W}<>"$E2E_TMP/pointer.in" {POINTER_R}<>"$E2E_TMP/pointer.out"
+  local ok
+  IFS= read -r -t "$E2E_TIMEOUT" ok <&"$POINTER_R" && [[ $ok == ok ]] ||
+    fail "no virtual pointer: $(cat "$E2E_TMP/pointer.log")"
+  own_folders
+  start_buses
+}
+
+# wl_pointer COMMAND: moves, presses or turns the virtual pointer (see
+# wayland_client.py), and waits until sway has taken it.
+wl_pointer() {
+  local ok
+  printf '%s\n' "$*" >&"$POINTER_W"
+  IFS= read -r -t "$E2E_TIMEOUT" ok <&"$POINTER_R" && [[ $ok == ok ]] ||
+    fail "the virtual pointer did not take '$*': $ok $(cat "$E2E_TMP/pointer.log")"
+}
+
+# wl_output_size WIDTH HEIGHT: gives the output another size.
+wl_output_size() {
+  swaymsg -q output HEADLESS-1 resolution "$1x$2"
+  wl_pointer size "$1" "$2"
+}
+
+# views: the windows in sway's tree, one a line, tab-separated:
+# pid, app id, title, focused (1/0), urgent (1/0), workspace, then x y width
+# height of the window's content on the output.
+views() {
+  swaymsg -t get_tree | "$E2E_PYTHON" -c '
+import json, sys
+def walk(node, ws):
+    if node.get("type") == "workspace":
+        ws = node["name"]
+    if node.get("pid"):
+        r, w = node["rect"], node["window_rect"]
+        print("\t".join(str(v) for v in (node["pid"], node.get("app_id") or "", node.get("name") or "",
+              int(node["focused"]), int(node["urgent"]), ws, r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child, ws)
+walk(json.load(sys.stdin), "")'
+}
+
+# view PID [TITLE]: sets VIEW_APP VIEW_FOCUSED VIEW_URGENT VIEW_WS VIEW_X
+# VIEW_Y VIEW_W VIEW_H for that process's window (with that title); false
+# when it has none.
+view() {
+  local line
+  line=$(views | awk -F'\t' -v pid="$1" -v title="${2:-}" '$1 == pid && (title == "" || $3 == title)' | head -n1)
+  [[ -n $line ]] || return 1
+  IFS=$'\t' read -r _ VIEW_APP _ VIEW_FOCUSED VIEW_URGENT VIEW_WS VIEW_X VIEW_Y VIEW_W VIEW_H <<<"$line"
+}
+view_focused() { view "$@" && ((VIEW_FOCUSED)); }
+view_gone() { ! view "$@"; }
+
+# wl_start_main DIR: starts the program on Wayland and waits for its main
+# window; sets PROGRAM_PID.
+wl_start_main() {
+  start_program "$1"
+  wait_until "the main window on Wayland" view "$PROGRAM_PID" "$MAIN_NAME"
+  wait_until "the main window to have the keyboard" view_focused "$PROGRAM_PID" "$MAIN_NAME"
+}
+
+# wl_place WINDOW WHICH: sets PX PY PW PH, the control's place on the output.
+wl_place() {
+  local x y w h
+  view "$PROGRAM_PID" "$1" || fail "no window '$1' of process $PROGRAM_PID on Wayland"
+  ui_in "$1" place "$2"
+  read -r x y w h <<<"$A11Y_OUT"
+  PX=$((VIEW_X + x)) PY=$((VIEW_Y + y)) PW=$w PH=$h
+}
+
+# wl_click X Y: a left click at that point of the output.
+wl_click() {
+  wl_pointer move "$1" "$2"
+  wl_pointer press
+  wl_pointer release
+}
+
+# wl_key KEY...: keys typed into the window that has the keyboard, by their
+# names (Return, plus, 1, ...).
+wl_key() {
+  local k args=()
+  for k in "$@"; do args+=(-k "$k"); done
+  wtype "${args[@]}"
+}
+
+# red_pixels FILE: how many pixels of the picture are the red of the marks
+# and readings.
+red_pixels() {
+  convert "$1" -fuzz 25% -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
+
+# wait_until_quietly COMMAND...: polls COMMAND as wait_until does, but only
+# returns false when the time is up.
+wait_until_quietly() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# wl_expect_box_text PID TITLE EXPECTED: the message box TITLE of process PID
+# reads EXPECTED (its labels, one a line, as AT-SPI reads them).
+box_labels_are() { a11y labels "$1" "$2" && BOX_TEXT=$A11Y_OUT && [[ $BOX_TEXT == "$3" ]]; }
+wl_expect_box_text() {
+  wait_until_quietly box_labels_are "$@" || fail "message box text: expected '$3', got '$BOX_TEXT'"
+}

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # A runtime folder (XDG_RUNTIME_DIR, where the single-instance lock and
 # socket live) that cannot be written does not keep the program from
-# starting: read-only and empty, the program starts; read-only but holding a
-# lock file, it starts and still refuses a second copy; full (a filled tmpfs),
-# it starts, refuses a second copy and brings its window back. Needs root
-# to make a folder read-only or mount a tmpfs.
+# starting, nor lets a second copy in: read-only and empty, or out of inodes
+# (a tmpfs where no file can be made), the lock and the socket go to the
+# cache folder, and a second start is refused and brings the window back;
+# read-only but holding a lock file, the program locks that and still
+# refuses a second copy; full (a filled tmpfs), it starts, refuses a second
+# copy and brings its window back. Needs root to make a folder read-only or
+# mount a tmpfs.
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -16,8 +19,10 @@ if ! lock_folder "$run"; then
   echo "SKIP: neither chattr +i nor a read-only bind mount can make a folder unwritable here"
   exit 77
 fi
-step "the program starts in spite of it"
+step "the program starts in spite of it, and refuses a second copy"
 start_main "$dir"
+refused_second_start raises
+[[ -f $XDG_CACHE_HOME/Rimpo.lock ]] || fail "no lock in the cache folder"
 close_with_yes
 eval "$UNLOCK"
 
@@ -31,7 +36,8 @@ eval "$UNLOCK"
 
 step "a full runtime folder (a filled tmpfs)"
 if ! mount -t tmpfs -o size=64k,mode=0700 tmpfs "$run" 2>/dev/null; then
-  fail "a tmpfs cannot be mounted although a folder could be made read-only"
+  echo "SKIP: a tmpfs cannot be mounted here"
+  exit 77
 fi
 E2E_UNDO+=("umount -l '$run'")
 dd if=/dev/zero of="$run/filler" bs=4k >/dev/null 2>&1 || true
@@ -41,5 +47,18 @@ start_main "$dir"
 refused_second_start raises
 close_with_yes
 expect_reclog "$dir/RecLog.txt" "@ [スタート]" "@ [エンド]"
+umount "$run"
+
+step "a runtime folder with no inodes left (a tmpfs where no file can be made)"
+rm -f "$XDG_CACHE_HOME/Rimpo.lock"
+mount -t tmpfs -o size=1m,nr_inodes=16,mode=0700 tmpfs "$run" || fail "a tmpfs cannot be mounted a second time"
+E2E_UNDO+=("umount -l '$run'")
+i=0
+while touch "$run/filler-$i" 2>/dev/null; do i=$((i + 1)); done
+touch "$run/Rimpo.lock" 2>/dev/null && fail "a file can still be made in the tmpfs"
+start_main "$dir"
+refused_second_start raises
+[[ -f $XDG_CACHE_HOME/Rimpo.lock ]] || fail "no lock in the cache folder"
+close_with_yes
 
 log "passed"

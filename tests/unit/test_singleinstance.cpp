@@ -1,12 +1,16 @@
 // The single-instance lock and the show-yourself server, on real files and
 // real local sockets: only a live copy holding the lock refuses a start,
-// whatever the lock file holds, and the server goes on answering after a
-// flood of connections and after accepting fails.
+// whatever the lock file holds; a folder that cannot hold the lock passes it
+// on to the next place; the request carries the desktop's activation token;
+// and the server goes on answering after a flood of connections and after
+// accepting fails.
 #include "platform/singleinstance.h"
 
 #include "childprocess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,7 +42,7 @@ bool readable(int fd)
 // went, and lives until it is stopped or killed.
 class OtherCopy {
 public:
-    explicit OtherCopy(const QString &dir)
+    explicit OtherCopy(const QStringList &places)
     {
         int report[2], hold[2];
         if (pipe(report) != 0 || pipe(hold) != 0)
@@ -47,7 +51,7 @@ public:
         if (m_pid == 0) {
             close(report[0]);
             close(hold[1]);
-            SingleInstance copy(Name, dir);
+            SingleInstance copy(Name, places);
             const char result = char('0' + copy.tryLock());
             if (write(report[1], &result, 1) != 1)
                 _exit(1);
@@ -153,6 +157,11 @@ private slots:
     void lockStates();
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void lockPlaces_data();
+    void lockPlaces();
+    void showRequest_data();
+    void showRequest();
+    void tokenReachesTheCopyInTheNextPlace();
     void showRequestAfterAFlood();
     void listensAgainAfterAcceptFails();
 };
@@ -193,7 +202,7 @@ void TestSingleInstance::lockStates()
     } else if (state == QLatin1String("live pid")) {
         writeBytes(lockPath, QByteArray::number(getpid()) + "\nkuku99\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     } else if (state == QLatin1String("held") || state == QLatin1String("killed")) {
-        other = std::make_unique<OtherCopy>(dir);
+        other = std::make_unique<OtherCopy>(QStringList{dir});
         QCOMPARE(other->result(), int(SingleInstance::Locked));
         if (state == QLatin1String("killed"))
             other->kill();
@@ -206,11 +215,11 @@ void TestSingleInstance::lockStates()
         QVERIFY(QDir().mkpath(lockPath));
     }
 
-    SingleInstance instance(Name, dir);
+    SingleInstance instance(Name, QStringList{dir});
     QCOMPARE(instance.tryLock(), expected);
     if (expected == SingleInstance::Locked) {
         // ... and now this copy keeps a later one out.
-        OtherCopy later(dir);
+        OtherCopy later(QStringList{dir});
         QCOMPARE(later.result(), int(SingleInstance::HeldByAnother));
     }
 }
@@ -236,7 +245,7 @@ void TestSingleInstance::readOnlyFolder()
     child::Options asUser;
     asUser.ordinaryUser = true;
     const auto got = child::run(asUser, [&] {
-        SingleInstance instance(Name, tmp.path());
+        SingleInstance instance(Name, QStringList{tmp.path()});
         return QByteArray::number(instance.tryLock());
     });
     QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -244,15 +253,147 @@ void TestSingleInstance::readOnlyFolder()
     QCOMPARE(got->toInt(), int(expected));
 }
 
+// The places tried in turn (the runtime folder, the cache folder, the
+// program folder), each in a state given by a letter: w writable, r
+// read-only and empty, l read-only holding a lock file, m missing, f a file.
+void TestSingleInstance::lockPlaces_data()
+{
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<SingleInstance::LockResult>("expected");
+    QTest::addColumn<int>("lockedIn"); // the place whose lock file is held; -1 none
+    QTest::newRow("writable runtime folder: the lock is there") << "ww" << SingleInstance::Locked << 0;
+    QTest::newRow("read-only empty runtime folder: the cache folder") << "rw" << SingleInstance::Locked << 1;
+    QTest::newRow("read-only runtime folder holding a lock file: locked there") << "lw" << SingleInstance::Locked << 0;
+    QTest::newRow("no runtime folder: the cache folder") << "mw" << SingleInstance::Locked << 1;
+    QTest::newRow("the runtime folder is a file: the cache folder") << "fw" << SingleInstance::Locked << 1;
+    QTest::newRow("runtime and cache folders read-only: the program folder") << "rrw" << SingleInstance::Locked << 2;
+    QTest::newRow("no place can hold a lock: unguarded") << "rmr" << SingleInstance::LockFailed << -1;
+}
+
+void TestSingleInstance::lockPlaces()
+{
+    QFETCH(QString, states);
+    QFETCH(SingleInstance::LockResult, expected);
+    QFETCH(int, lockedIn);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    QStringList places;
+    QStringList readOnly;
+    for (int i = 0; i < states.size(); ++i) {
+        const QString place = tmp.filePath(QString::number(i));
+        places << place;
+        const char state = states.at(i).toLatin1();
+        if (state == 'f')
+            writeBytes(place, "x");
+        if (state == 'w' || state == 'r' || state == 'l')
+            QVERIFY(QDir().mkpath(place));
+        if (state == 'l')
+            writeBytes(place + QStringLiteral("/Rimpo.lock"), "garbage");
+        if (state == 'r' || state == 'l')
+            readOnly << place;
+    }
+    child::giveToOrdinaryUser(tmp.path());
+    for (const QString &place : std::as_const(readOnly))
+        QVERIFY(QFile::setPermissions(place, QFile::ReadOwner | QFile::ExeOwner));
+    // A first copy and a later one, both as an ordinary user, for whom a
+    // read-only folder really is one.
+    child::Options asUser;
+    asUser.ordinaryUser = true;
+    const auto got = child::run(asUser, [&] {
+        SingleInstance first(Name, places);
+        const int result = first.tryLock();
+        OtherCopy later(places);
+        return QByteArray::number(result) + ' ' + QByteArray::number(later.result());
+    });
+    for (const QString &place : std::as_const(readOnly))
+        QFile::setPermissions(place, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(got);
+    const QList<QByteArray> results = got->split(' ');
+    QCOMPARE(results.value(0).toInt(), int(expected));
+    // The later copy is kept out wherever the first one holds the lock, and
+    // starts as unguarded as the first when no place can hold one.
+    QCOMPARE(results.value(1).toInt(),
+             int(expected == SingleInstance::Locked ? SingleInstance::HeldByAnother : SingleInstance::LockFailed));
+    // A lock file only where the lock is (or was already): no place after it
+    // is touched.
+    for (int i = 0; i < places.size(); ++i)
+        QCOMPARE(QFileInfo(places[i] + QStringLiteral("/Rimpo.lock")).isFile(),
+                 i == lockedIn || states.at(i) == QLatin1Char('l'));
+}
+
+void TestSingleInstance::showRequest_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QByteArray>("token");
+    QTest::newRow("show, no token") << QByteArray("show\n") << true << QByteArray();
+    QTest::newRow("show with a token") << QByteArray("show kwin-1234_5.6\n") << true << QByteArray("kwin-1234_5.6");
+    QTest::newRow("a token with a control character is left out")
+        << QByteArray("show ab\x01" "c\n") << true << QByteArray();
+    QTest::newRow("a token with a blank is left out") << QByteArray("show a b\n") << true << QByteArray();
+    QTest::newRow("another word") << QByteArray("shout\n") << false << QByteArray();
+    QTest::newRow("no end of line") << QByteArray("show") << false << QByteArray();
+    QTest::newRow("a line longer than any request")
+        << QByteArray("show " + QByteArray(SingleInstance::MaxRequest, 'x') + "\n") << false << QByteArray();
+}
+
+void TestSingleInstance::showRequest()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(bool, shown);
+    QFETCH(QByteArray, token);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    SingleInstance instance(Name, QStringList{tmp.path()});
+    QCOMPARE(instance.tryLock(), SingleInstance::Locked);
+    QList<QByteArray> got;
+    instance.listen([&got](const QByteArray &t) { got << t; });
+    const int fd = connectTo(tmp.filePath(QStringLiteral("Rimpo.sock")));
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, request.constData(), size_t(request.size())), ssize_t(request.size()));
+    if (shown) {
+        QTRY_COMPARE(got.size(), 1);
+        QCOMPARE(got.first(), token);
+    } else {
+        // The caller is dropped (at the latest after a while) without a show.
+        char c;
+        QTRY_VERIFY_WITH_TIMEOUT(readable(fd) && ::read(fd, &c, 1) == 0, 5000);
+        QVERIFY(got.isEmpty());
+    }
+    ::close(fd);
+}
+
+// A runtime folder that cannot hold the socket: the later copy finds the first
+// one beside the lock in the next place, and hands on its token.
+void TestSingleInstance::tokenReachesTheCopyInTheNextPlace()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString runtime = tmp.filePath(QStringLiteral("runtime"));
+    writeBytes(runtime, "not a folder");
+    const QStringList places{runtime, tmp.filePath(QStringLiteral("cache"))};
+    QVERIFY(QDir().mkpath(places[1]));
+    SingleInstance first(Name, places);
+    QCOMPARE(first.tryLock(), SingleInstance::Locked);
+    QList<QByteArray> got;
+    first.listen([&got](const QByteArray &t) { got << t; });
+    QVERIFY(first.isListening());
+
+    SingleInstance later(Name, places);
+    QCOMPARE(later.tryLock(), SingleInstance::HeldByAnother);
+    QVERIFY(later.askToShow("sway-token-17"));
+    QTRY_COMPARE(got, QList<QByteArray>{"sway-token-17"});
+}
+
 void TestSingleInstance::showRequestAfterAFlood()
 {
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString socketPath = tmp.filePath(QStringLiteral("Rimpo.sock"));
-    SingleInstance instance(Name, tmp.path());
+    SingleInstance instance(Name, QStringList{tmp.path()});
     QCOMPARE(instance.tryLock(), SingleInstance::Locked);
     int shown = 0;
-    instance.listen([&shown] { ++shown; });
+    instance.listen([&shown](const QByteArray &) { ++shown; });
     QVERIFY(instance.isListening());
 
     // Room for a few dozen more open files only, as a program that already
@@ -292,10 +433,10 @@ void TestSingleInstance::listensAgainAfterAcceptFails()
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString socketPath = tmp.filePath(QStringLiteral("Rimpo.sock"));
-    SingleInstance instance(Name, tmp.path());
+    SingleInstance instance(Name, QStringList{tmp.path()});
     QCOMPARE(instance.tryLock(), SingleInstance::Locked);
     int shown = 0;
-    instance.listen([&shown] { ++shown; });
+    instance.listen([&shown](const QByteArray &) { ++shown; });
     QVERIFY(instance.isListening());
 
     const int caller = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

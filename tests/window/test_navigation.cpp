@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QImage>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 class TestNavigation : public QObject {
@@ -32,8 +34,8 @@ private slots:
         Window win;
         QCOMPARE(win.form->windowTitle(), QStringLiteral("九九の基礎：RIMPO V0.4b (Qt)"));
         QCOMPARE(win.form->size(), QSize(787, 558));
-        // Centred on the screen; it can grow (maximise) but never shrink below its content.
-        QCOMPARE(win.form->minimumSize(), QSize(787, 558));
+        // Centred on the screen; it can grow (maximise), and shrink (its
+        // content then scrolls).
         QVERIFY(win.form->maximumSize().width() > 787);
         // (Its frame's edges are not known before it first shows: a few pixels off.)
         const QPoint centre = win.form->screen()->availableGeometry().center();
@@ -269,22 +271,72 @@ private slots:
         QDir::setCurrent(old);
     }
 
+    // Centred when the window is as large as the content or larger; in a
+    // smaller window (a tiling window manager's tile, a small screen) the
+    // content no longer overhangs the edges but scrolls.
     void resizeCentresTheContent_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QPoint>("offset");
-        QTest::newRow("larger by 13") << QSize(800, 571) << QPoint(6, 6);
-        QTest::newRow("smaller by 13") << QSize(774, 545) << QPoint(-6, -6);
-        QTest::newRow("exact") << QSize(787, 558) << QPoint(0, 0);
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("larger by 13") << QSize(800, 571) << QPoint(6, 6) << false;
+        QTest::newRow("exact") << QSize(787, 558) << QPoint(0, 0) << false;
+        QTest::newRow("maximised on a 1280 x 1024 screen") << QSize(1280, 1000) << QPoint(246, 221) << false;
+        QTest::newRow("smaller by 13") << QSize(774, 545) << QPoint(0, 0) << true;
+        QTest::newRow("a 640 x 480 tile") << QSize(640, 480) << QPoint(0, 0) << true;
     }
     void resizeCentresTheContent()
     {
         QFETCH(QSize, size);
         QFETCH(QPoint, offset);
+        QFETCH(bool, scrolls);
         Window win;
-        win.form->setMinimumSize(0, 0);
         win.form->resize(size);
         QCOMPARE(win.panelControl(19)->pos(), offset);
+        auto *area = win.form->findChild<QScrollArea *>();
+        QVERIFY(area);
+        // (The scroll bars come and go once the window has laid itself out.)
+        QTRY_COMPARE(area->horizontalScrollBar()->isVisible(), scrolls);
+        QTRY_COMPARE(area->verticalScrollBar()->isVisible(), scrolls);
+    }
+
+    // In a window smaller than the content every key, toggle and row button
+    // can be scrolled into view whole, and pressed there.
+    void everyControlInReachInASmallWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smaller by 13") << QSize(774, 545);
+        QTest::newRow("a 640 x 480 tile") << QSize(640, 480);
+        QTest::newRow("a 400 x 300 tile") << QSize(400, 300);
+    }
+    void everyControlInReachInASmallWindow()
+    {
+        QFETCH(QSize, size);
+        Window win;
+        win.form->resize(size);
+        auto *area = win.form->findChild<QScrollArea *>();
+        QVERIFY(area);
+        const QList<QAbstractButton *> controls = win.panelControl(19)->findChildren<QAbstractButton *>();
+        QVERIFY(controls.size() >= 30);
+        // Scrolled into view: wholly inside the window, and what the window
+        // shows at its middle is the control itself.
+        auto scrollTo = [&](QAbstractButton *c) {
+            area->ensureWidgetVisible(c, 0, 0);
+            const QRect shown(c->mapTo(area->viewport(), QPoint(0, 0)), c->size());
+            return area->viewport()->rect().contains(shown)
+                && win.form->childAt(c->mapTo(win.form.get(), c->rect().center())) == c;
+        };
+        for (QAbstractButton *c : controls)
+            QVERIFY2(scrollTo(c), qPrintable(c->objectName()));
+        // つぎ and 九の段, pressed where they are shown.
+        auto clickShown = [&](QAbstractButton *c) {
+            QVERIFY(scrollTo(c));
+            QTest::mouseClick(win.form->childAt(c->mapTo(win.form.get(), c->rect().center())), Qt::LeftButton);
+        };
+        clickShown(win.button(1));
+        QCOMPARE(win.panel(4), QStringLiteral("2"));
+        clickShown(win.toggle(9));
+        QCOMPARE(win.panel(3), QStringLiteral("9"));
     }
 
     void cursorTurnsToAHandOverKeys()
