@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -235,11 +236,13 @@ bool hasLine(const QString &text, const QStringList &words)
 void withDialogs(const std::function<void()> &action, const std::function<bool(QWidget *)> &answer)
 {
     QTimer timer;
-    QPointer<QWidget> answered;
+    // Each dialog is answered once: a file dialog is the modal one again for
+    // a moment after its "replace it?" box has closed, before it closes itself.
+    QList<QPointer<QWidget>> answered;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget *w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w != answered && answer(w))
-            answered = w;
+        if (w && w->isVisible() && !answered.contains(w) && answer(w))
+            answered << w;
     });
     timer.start(20);
     action();
@@ -787,7 +790,14 @@ void TestReportWindow::saveDialogRefusesAJournal()
     withDialogs([&] { savePdf->trigger(); },
                 [&](QWidget *dialog) {
                     if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
-                        files->selectFile(other);
+                        // Typed as the parent would: selectFile() leaves the name
+                        // alone while the name box has the focus.
+                        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                        if (!name)
+                            return false;
+                        name->setText(other);
+                        if (files->selectedFiles() != QStringList{other})
+                            return false;
                         QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
                         return true;
                     }
