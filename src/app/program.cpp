@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/childstart.h"
 #include "app/journalevents.h"
 #include "journal/journal.h"
 #include "platform/systemclock.h"
@@ -49,13 +50,14 @@ int runProgram(QApplication &app)
     instance.listen([&form1] {
         if (form1)
             showMainWindow(form1);
+        else if (QWidget *chooser = QApplication::activeModalWidget())
+            showMainWindow(chooser);
     });
 
-    // The names under which the answer history is kept, the same for the
-    // report program: $XDG_DATA_HOME/Rimpo/kuku99. (What the task bar shows is
-    // the main window's caption.)
-    QCoreApplication::setOrganizationName(QString::fromLatin1(AppName));
-    QCoreApplication::setApplicationName(QStringLiteral("kuku99"));
+    // The names under which the answer history and the settings are kept,
+    // the same for the report program: $XDG_DATA_HOME/Rimpo/kuku99. (What the
+    // task bar shows is the main window's caption.)
+    Journal::setProgramNames();
 
     SystemClock clock;
     WavPlayer sound;
@@ -64,7 +66,10 @@ int runProgram(QApplication &app)
     // be written is said once, and the drill goes on without it.
     Journal journal;
     journal.setErrorHandler([&dialogs](const QString &text) { dialogs.error(text); });
-    journal.open(Journal::defaultPath());
+    if (!chooseChild(journal)) {
+        instance.stopListening();
+        return 0;
+    }
     JournalEvents history(journal);
     Services services;
     services.clock = &clock;

@@ -1,8 +1,9 @@
 // kuku99-report: the answers the child gave in 九九をおぼえよう！, for the family.
-//   kuku99-report                   the report of this user's journal
+//   kuku99-report                   the report of the child who practised last
 //   kuku99-report FILE              the report of a journal file
 //   kuku99-report FOLDER            a classroom: every *.sqlite in FOLDER, one row per child
 //   kuku99-report --export CSV [FILE]   every answer as CSV ("-": standard output); no window
+#include "journal/children.h"
 #include "journal/history.h"
 #include "journal/journal.h"
 #include "report/classroomwindow.h"
@@ -16,14 +17,6 @@
 #include <cstring>
 
 namespace {
-
-void names(QCoreApplication &app)
-{
-    // The same names as the drill program, so that both find the journal in
-    // the same folder.
-    app.setOrganizationName(QStringLiteral("Rimpo"));
-    app.setApplicationName(QStringLiteral("kuku99"));
-}
 
 void complain(const QString &text)
 {
@@ -44,7 +37,7 @@ const char *const Usage =
 int exportAnswers(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    names(app);
+    Journal::setProgramNames();
     const QStringList args = app.arguments().mid(1);
     const int at = int(args.indexOf(QStringLiteral("--export")));
     if (at != 0 || args.size() < 2 || args.size() > 3) {
@@ -52,7 +45,7 @@ int exportAnswers(int argc, char **argv)
         return 2;
     }
     const QString target = args[1];
-    const QString journal = args.size() == 3 ? args[2] : Journal::defaultPath();
+    const QString journal = args.size() == 3 ? args[2] : Children::journalPath(Children().current().id);
     if (!QFileInfo::exists(journal)) {
         complain(QStringLiteral("きろく %1 がありません").arg(journal));
         return 1;
@@ -101,20 +94,24 @@ int main(int argc, char **argv)
         return 2;
     }
     QApplication app(argc, argv);
-    names(app);
+    Journal::setProgramNames();
     app.setStyle(QStringLiteral("Fusion"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() > 1) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    const QString path = args.isEmpty() ? Journal::defaultPath() : args.first();
+    const Child child = Children().current();
+    const QString path = args.isEmpty() ? Children::journalPath(child.id) : args.first();
     if (QFileInfo(path).isDir()) {
         ClassroomWindow window(path);
         window.show();
         return app.exec();
     }
-    ReportWindow window(readHistory(path));
+    History history = readHistory(path);
+    if (args.isEmpty() && !child.name.isEmpty())
+        history.name = child.name;
+    ReportWindow window(std::move(history));
     window.show();
     return app.exec();
 }
