@@ -154,17 +154,19 @@ Existing attachExisting(const Connection &snap, const QString &target, QString *
         return Existing::Unreadable;
     }
     QSqlQuery check(snap.db());
-    if (!check.exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id('other')),"
-                                   " (SELECT user_version FROM pragma_user_version('other')),"
-                                   " (SELECT type FROM other.sqlite_master WHERE name = 'entry')"))
-        || !check.next()) {
-        *why = check.lastError().text();
-        // A file that is not SQLite's at all may be anyone's: left alone.
-        const QString code = check.lastError().nativeErrorCode();
-        return code == Corrupt ? Existing::Damaged : code == QLatin1String("26") ? Existing::Foreign : Existing::Unreadable;
+    QVariantList values;
+    for (const char *sql : {"PRAGMA other.application_id", "PRAGMA other.user_version",
+                            "SELECT type FROM other.sqlite_master WHERE name = 'entry'"}) {
+        if (!check.exec(QString::fromLatin1(sql))) {
+            *why = check.lastError().text();
+            // A file that is not SQLite's at all may be anyone's: left alone.
+            const QString code = check.lastError().nativeErrorCode();
+            return code == Corrupt ? Existing::Damaged : code == QLatin1String("26") ? Existing::Foreign : Existing::Unreadable;
+        }
+        values.append(check.next() ? check.value(0) : QVariant());
     }
-    const int appId = check.value(0).toInt();
-    const int version = check.value(1).toInt();
+    const int appId = values[0].toInt();
+    const int version = values[1].toInt();
     if (appId != JournalSchema::ApplicationId) {
         *why = QStringLiteral("%1 is not a journal (application_id %2)").arg(target).arg(appId);
         return Existing::Foreign;
@@ -174,7 +176,7 @@ Existing attachExisting(const Connection &snap, const QString &target, QString *
         return Existing::Foreign;
     }
     // Only a plain table is read: a view there could make the read endless.
-    if (check.value(2).toString() != QLatin1String("table")) {
+    if (values[2].toString() != QLatin1String("table")) {
         *why = QStringLiteral("%1 has no table of entries").arg(target);
         return Existing::Damaged;
     }
