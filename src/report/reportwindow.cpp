@@ -1,5 +1,6 @@
 #include "report/reportwindow.h"
 
+#include "report/childrendialog.h"
 #include "report/daycharts.h"
 #include "report/document.h"
 #include "report/factgrid.h"
@@ -69,6 +70,7 @@ ReportWindow::ReportWindow(History history, QWidget *parent)
     file->addAction(QStringLiteral("PNGで保存(&G)..."), this, &ReportWindow::askAndSavePng);
     file->addSeparator();
     file->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, this, &QWidget::close);
+    addChildrenMenu(this);
 
     page_->setObjectName(QStringLiteral("page"));
     page_->setAutoFillBackground(true);

@@ -68,6 +68,13 @@ ChildChooser::ChildChooser(const QStringList &names, int focused, QWidget *paren
         buttons_.append(b);
     }
 
+    // Columns of one width, the widest name's.
+    int width = ButtonMinWidth;
+    for (QPushButton *b : buttons_)
+        width = qMax(width, b->sizeHint().width());
+    for (QPushButton *b : buttons_)
+        b->setMinimumWidth(width);
+
     scroll_ = new QScrollArea(this);
     scroll_->setWidget(list);
     scroll_->setWidgetResizable(true);

@@ -212,8 +212,10 @@ start_display() {
   export XDG_RUNTIME_DIR=$E2E_TMP/run
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-  # The answer history of the test's own, never the user's.
+  # The answer history and the settings (children, class folder) of the
+  # test's own, never the user's.
   export XDG_DATA_HOME=${E2E_DATA_HOME:-$E2E_TMP/data}
+  export XDG_CONFIG_HOME=$E2E_TMP/config
   start_buses
 }
 
