@@ -46,6 +46,12 @@ ChildChooser::ChildChooser(const QStringList &names, int focused, QWidget *paren
     question->setAlignment(Qt::AlignCenter);
 
     auto *list = new QWidget;
+    // The name that Enter would choose stands out clearly, in the window's
+    // own colours.
+    list->setStyleSheet(QStringLiteral("QPushButton { background: #ffffff; border: 2px solid #808080;"
+                                       " border-radius: 8px; padding: 6px 18px; }"
+                                       "QPushButton:focus { background: #ffffe1; border: 5px solid #0a246a; }"
+                                       "QPushButton:pressed { background: #d4d0c8; }"));
     auto *grid = new QGridLayout(list);
     grid->setSpacing(12);
     const QFont font = windowFont(NamePx, true);
