@@ -4,8 +4,6 @@
 #include "journal/journal.h"
 #include "ui/childchooser.h"
 
-#include <QPushButton>
-
 bool chooseChild(Journal &journal)
 {
     Children children;

@@ -22,7 +22,7 @@ namespace {
 // commit (it holds the file for a few milliseconds).
 constexpr int BusyTimeoutMs = 2000;
 // How long closing waits for the last snapshot to reach the share.
-constexpr auto CloseWait = std::chrono::seconds(10);
+constexpr auto CloseWait = std::chrono::seconds(5);
 
 const char *const Columns = "t, utc_offset, kind, dan, kake, typed, result, ms, mode";
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QPushButton;
+class QScrollArea;
 
 class ChildChooser : public QDialog {
     Q_OBJECT
@@ -31,7 +32,7 @@ protected:
 private:
     void focusName(int index);
 
-    class QScrollArea *scroll_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
     int columns_ = 1;
     int chosen_ = -1;
     QList<QPushButton *> buttons_;

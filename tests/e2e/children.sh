@@ -55,6 +55,16 @@ start_program "$dir"
 wait_window "^$CHOOSER\$" "$PROGRAM_PID"
 # The one who practised last has the focus.
 has_state "push button:はなこ" focused "$CHOOSER" || fail "the focus is not on はなこ, who practised last: $STATES"
+# A second start while the question is asked is refused, and asks nothing.
+first=$PROGRAM_PID
+start_program "$dir"
+second=$PROGRAM_PID
+wait_window '^Rimpo$' "$second"
+expect_box_text "$WID" "Rimpo は二重起動できません"
+keys "$WID" Return
+wait_exit "$second"
+PROGRAM_PID=$first
+[[ $(windows "^$CHOOSER\$" | wc -l) == 1 ]] || fail "expected one question, found: $(windows "^$CHOOSER\$" | xargs)"
 click_control "$CHOOSER" "push button:たろう"
 wait_window "$MAIN_TITLE" "$PROGRAM_PID"
 MAIN=$WID
