@@ -55,8 +55,12 @@ start_program "$dir"
 wait_window "^$CHOOSER\$" "$PROGRAM_PID"
 # The one who practised last has the focus.
 has_state "push button:はなこ" focused "$CHOOSER" || fail "the focus is not on はなこ, who practised last: $STATES"
-# A second start while the question is asked is refused, and asks nothing.
+# A second start while the question is asked is refused, asks nothing, and
+# brings the question back to the front.
 first=$PROGRAM_PID
+chooser=$WID
+xdotool windowminimize "$chooser"
+wait_until "the question to be minimised" iconic "$chooser"
 start_program "$dir"
 second=$PROGRAM_PID
 wait_window '^Rimpo$' "$second"
@@ -64,6 +68,7 @@ expect_box_text "$WID" "Rimpo は二重起動できません"
 keys "$WID" Return
 wait_exit "$second"
 PROGRAM_PID=$first
+wait_until "the question to be restored" restored "$chooser"
 [[ $(windows "^$CHOOSER\$" | wc -l) == 1 ]] || fail "expected one question, found: $(windows "^$CHOOSER\$" | xargs)"
 click_control "$CHOOSER" "push button:たろう"
 wait_window "$MAIN_TITLE" "$PROGRAM_PID"
