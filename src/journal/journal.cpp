@@ -95,6 +95,7 @@ public:
     }
 
     bool waitingForRetry() const { return broken_ && !pending_.empty() && !path_.isEmpty(); }
+    std::chrono::steady_clock::time_point retryAt() const { return retryAt_; }
 
     // Whether records were committed since the last call, and whether the
     // end of a session was among them.
@@ -105,7 +106,6 @@ public:
         committed_ = sessionEnded_ = false;
         return any;
     }
-    std::chrono::steady_clock::time_point retryAt() const { return retryAt_; }
 
     // Writes the pending records, each in its own commit. Returns false with
     // `why` set when the journal has just failed (not on a quiet retry that

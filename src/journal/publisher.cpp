@@ -60,19 +60,22 @@ public:
             return nullptr;
         return *static_cast<sqlite3 *const *>(v.constData());
     }
-    // Runs one statement; false with `why` set (and SQLite's result code in
-    // `code`) when it fails.
-    bool exec(const QString &sql, QString *why, QString *code = nullptr) const
+    // Runs one statement; false with `why` set (and SQLite's primary result
+    // code in `code`) when it fails.
+    bool exec(const QString &sql, QString *why, int *code = nullptr) const
     {
         QSqlQuery q(db());
         if (!q.exec(sql)) {
             *why = q.lastError().text();
             if (code)
-                *code = q.lastError().nativeErrorCode();
+                *code = primaryCode(q.lastError());
             return false;
         }
         return true;
     }
+
+    // SQLite's result code without the detail extended codes add.
+    static int primaryCode(const QSqlError &e) { return e.nativeErrorCode().toInt() & 0xff; }
 
 private:
     static std::atomic<int> counter_;
@@ -121,8 +124,6 @@ bool backUp(const QString &path, const Connection &into, const char *schema, QSt
     return true;
 }
 
-// SQLite's result code for a damaged database file.
-const QLatin1String Corrupt("11");
 
 // What is in the folder already under the target's name.
 enum class Existing {
@@ -160,8 +161,14 @@ Existing attachExisting(const Connection &snap, const QString &target, QString *
         if (!check.exec(QString::fromLatin1(sql))) {
             *why = check.lastError().text();
             // A file that is not SQLite's at all may be anyone's: left alone.
-            const QString code = check.lastError().nativeErrorCode();
-            return code == Corrupt ? Existing::Damaged : code == QLatin1String("26") ? Existing::Foreign : Existing::Unreadable;
+            switch (Connection::primaryCode(check.lastError())) {
+            case SQLITE_CORRUPT:
+                return Existing::Damaged;
+            case SQLITE_NOTADB:
+                return Existing::Foreign;
+            default:
+                return Existing::Unreadable;
+            }
         }
         values.append(check.next() ? check.value(0) : QVariant());
     }
@@ -226,13 +233,16 @@ bool publishJournal(const QString &journalPath, const QString &target, QString *
         : QStringLiteral("INSERT INTO main.entry (%1) SELECT %1 FROM mine.entry ORDER BY id").arg(cols());
     if (!snap.exec(QStringLiteral("BEGIN"), why))
         return false;
-    QString code;
+    int code = 0;
     if (!snap.exec(merged, why, &code)) {
         QString ignored;
         snap.exec(QStringLiteral("ROLLBACK"), &ignored);
-        // A snapshot of ours that cannot be read to its end is replaced by
-        // this computer's; the others' answers come back with their next one.
-        if (existing != Existing::Journal || code != Corrupt)
+        // A snapshot of ours that cannot be read to its end (damaged, or
+        // without the columns of ours) is replaced by this computer's; the
+        // others' answers come back with their next one. A share that fails
+        // while it is read is tried again later.
+        if (existing != Existing::Journal || code == SQLITE_IOERR || code == SQLITE_BUSY || code == SQLITE_LOCKED
+            || code == SQLITE_NOMEM || code == SQLITE_INTERRUPT)
             return false;
         if (!snap.exec(QStringLiteral("BEGIN"), why)
             || !snap.exec(QStringLiteral("INSERT INTO main.entry (%1) SELECT %1 FROM mine.entry ORDER BY id").arg(cols()), why))

@@ -191,6 +191,7 @@ void TestPublish::existingFile_data()
     QTest::newRow("an empty file") << "empty" << true;
     QTest::newRow("a damaged snapshot of ours") << "damaged" << true;
     QTest::newRow("a snapshot of ours whose entries are a view") << "view" << true;
+    QTest::newRow("a snapshot of ours without all the columns") << "columns" << true;
     QTest::newRow("a text file") << "text" << false;
     QTest::newRow("another program's database") << "foreign" << false;
     QTest::newRow("a journal of a newer program") << "newer" << false;
@@ -224,6 +225,9 @@ void TestPublish::existingFile()
                                              " SELECT x AS id, x AS t, 0 AS utc_offset, 0 AS kind, 1 AS dan, 1 AS kake,"
                                              " '1' AS typed, 0 AS result, 0 AS ms, 0 AS mode FROM n"),
                               appId, QStringLiteral("PRAGMA user_version = 1")});
+    } else if (existing == QLatin1String("columns")) {
+        makeDatabase(target, {QStringLiteral("CREATE TABLE entry (id INTEGER PRIMARY KEY, t INTEGER)"), appId,
+                              QStringLiteral("PRAGMA user_version = 1")});
     } else if (existing == QLatin1String("text")) {
         writeBytes(target, QByteArray("けんたの作文\n").repeated(100));
     } else if (existing == QLatin1String("foreign")) {
