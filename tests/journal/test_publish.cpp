@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <atomic>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -119,6 +121,7 @@ private slots:
     void snapshotIsAWholeJournal();
     void merge_data();
     void merge();
+    void twoComputersAtOnce();
     void existingFile_data();
     void existingFile();
     void folderMissingOrReadOnly();
@@ -182,6 +185,56 @@ void TestPublish::merge()
         expected += ::entries(b);
     QCOMPARE(got, expected);
     QCOMPARE(query(target, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// Two computers replacing the same child's snapshot again and again while the
+// teacher reads it: the file is always one whole journal, never a mix, and
+// the one left holds at least the last computer's answers.
+void TestPublish::twoComputersAtOnce()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.sqlite"));
+    const QString b = dir.filePath(QStringLiteral("b.sqlite"));
+    practise(a, Day1, 30, 100);
+    practise(b, Day2, 40, 200);
+    const QString target = dir.filePath(QStringLiteral("はなこ.sqlite"));
+    std::atomic<int> failures{0};
+    std::atomic<int> running{2};
+    const auto publishMany = [&](const QString &journal) {
+        for (int i = 0; i < 15; ++i) {
+            QString why;
+            if (!publishJournal(journal, target, &why))
+                ++failures;
+        }
+        --running;
+    };
+    std::thread first(publishMany, a);
+    std::thread second(publishMany, b);
+    int reads = 0;
+    while (running > 0) {
+        if (QFileInfo::exists(target)) {
+            const QString check = query(target, QStringLiteral("PRAGMA integrity_check")).toString();
+            // Read while a rename may replace it: whole, or gone for that moment.
+            if (!check.isEmpty()) {
+                QCOMPARE(check, QStringLiteral("ok"));
+                ++reads;
+            }
+        }
+    }
+    first.join();
+    second.join();
+    QCOMPARE(failures.load(), 0);
+    QVERIFY(reads > 0);
+    QCOMPARE(query(target, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    const QList<Row> got = entries(target);
+    const auto holdsAll = [&got](const QList<Row> &journal) {
+        return std::all_of(journal.begin(), journal.end(), [&got](const Row &r) { return got.contains(r); });
+    };
+    QVERIFY(holdsAll(entries(a)) || holdsAll(entries(b)));
+    // The next snapshot of each catches up.
+    QString why;
+    QVERIFY(publishJournal(a, target, &why) && publishJournal(b, target, &why));
+    QCOMPARE(entries(target).size(), 32 + 42);
 }
 
 void TestPublish::existingFile_data()
