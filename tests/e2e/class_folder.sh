@@ -70,8 +70,8 @@ wait_until "the snapshot to hold $ANSWERS answers" has_answers "$snapshot" "$ANS
 whole "$snapshot" || fail "the snapshot is not whole"
 [[ $(sqlite3 "file:$snapshot?immutable=1" 'PRAGMA journal_mode') == delete ]] ||
   fail "the snapshot is not a plain rollback journal"
-left=$(ls -A "$share/class" | xargs)
-[[ $left == "たろう.sqlite" ]] || fail "files left in the class folder: $left"
+left=$(find "$share/class" -mindepth 1 -printf '%f ')
+[[ $left == "たろう.sqlite " ]] || fail "files left in the class folder: $left"
 
 step "the share full"
 before=$ANSWERS
@@ -100,6 +100,7 @@ sleep 2
 alive
 box_shown && fail "the class folder's error was said twice"
 has_answers "$journal" "$ANSWERS" || fail "the local history holds $(answers_in "$journal") of $ANSWERS answers"
+whole "$journal" || fail "the local history is damaged"
 
 step "the share mounted again, empty: the next snapshot holds every answer"
 mount -t tmpfs -o size=1m,mode=0755 tmpfs "$share"
