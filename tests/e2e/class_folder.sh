@@ -96,7 +96,11 @@ step "the share unmounted: not said again, the drill goes on"
 umount -l "$share"
 answer_next
 answer_next
-sleep 2
+# The program's log says each snapshot that failed; a box for it would come
+# by the next question.
+gone_said() { grep -q "cannot publish into $share/class: no folder" "$E2E_TMP/program-$E2E_NPROG.log"; }
+wait_until "a snapshot to fail on the unmounted share" gone_said
+answer_next
 alive
 box_shown && fail "the class folder's error was said twice"
 has_answers "$journal" "$ANSWERS" || fail "the local history holds $(answers_in "$journal") of $ANSWERS answers"
