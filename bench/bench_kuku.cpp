@@ -205,8 +205,10 @@ double startupMs(const QString &self, const QString &which, const QString &runti
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-    // Its answer history goes there too, never into the user's own.
+    // Its answer history and settings go there too, never into the user's
+    // own (where several children would ask who practises).
     env.insert(QStringLiteral("XDG_DATA_HOME"), runtimeDir);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeDir);
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();

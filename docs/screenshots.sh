@@ -60,4 +60,16 @@ type_text "$MAIN" "++++++7"
 wait_shows mark "○"
 import -window "$MAIN" "$out/main-window-200.png"
 kill "$PROGRAM_PID"
+wait_exit "$PROGRAM_PID"
+
+step "three children on one computer: who practises?"
+unset QT_SCALE_FACTOR
+mkdir -p "$XDG_CONFIG_HOME/Rimpo"
+printf '[children]\n1=たろう\n2=はなこ\n3=けんた\n' >"$XDG_CONFIG_HOME/Rimpo/kuku99.ini"
+start_program "$dir"
+wait_window '^だれがれんしゅうする？$' "$PROGRAM_PID"
+chooser=$WID
+wait_until "the focus on the first name" has_state "push button:たろう" focused 'だれがれんしゅうする？'
+import -window "$chooser" "$out/child-chooser.png"
+kill "$PROGRAM_PID"
 log "screenshots in $out"

@@ -28,10 +28,23 @@ static JournalMode modeOf(const Modes &m)
     return JournalMode::Free;
 }
 
+static JournalResult resultOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Right:
+        return JournalResult::Right;
+    case Outcome::Wrong:
+        return JournalResult::Wrong;
+    case Outcome::Shown:
+        break;
+    }
+    return JournalResult::Shown;
+}
+
 void JournalEvents::answered(const Answer &a)
 {
-    static const JournalResult results[] = {JournalResult::Right, JournalResult::Wrong, JournalResult::Shown};
-    m_journal.answer(a.at, danOf(a.q), kakeOf(a.q), a.typed, results[int(a.outcome)], a.msOnScreen, modeOf(a.modes));
+    // A time not known (-1) is stored as none.
+    m_journal.answer(a.at, danOf(a.q), kakeOf(a.q), a.typed, resultOf(a.outcome), a.msOnScreen, modeOf(a.modes));
 }
 
 void JournalEvents::runBegan(const QDateTime &t, RunKind kind)

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/childstart.h"
 #include "app/journalevents.h"
 #include "journal/journal.h"
 #include "platform/systemclock.h"
@@ -64,13 +65,14 @@ int runProgram(QApplication &app)
     instance.listen([&form1](const QByteArray &token) {
         if (form1)
             showMainWindow(form1, token);
+        else if (QWidget *chooser = QApplication::activeModalWidget())
+            showMainWindow(chooser, token);
     });
 
-    // The names under which the answer history is kept, the same for the
-    // report program: $XDG_DATA_HOME/Rimpo/kuku99. (What the task bar shows is
-    // the main window's caption.)
-    QCoreApplication::setOrganizationName(QString::fromLatin1(AppName));
-    QCoreApplication::setApplicationName(QStringLiteral("kuku99"));
+    // The names under which the answer history and the settings are kept,
+    // the same for the report program: $XDG_DATA_HOME/Rimpo/kuku99. (What the
+    // task bar shows is the main window's caption.)
+    Journal::setProgramNames();
 
     SystemClock clock;
     WavPlayer sound;
@@ -85,7 +87,10 @@ int runProgram(QApplication &app)
         else
             dialogs.error(text);
     });
-    journal.open(Journal::defaultPath());
+    if (!chooseChild(journal)) {
+        instance.stopListening();
+        return 0;
+    }
     JournalEvents history(journal);
     Services services;
     services.clock = &clock;

@@ -1,5 +1,6 @@
 #include "journal/journal.h"
 
+#include "journal/publisher.h"
 #include "journal/schema.h"
 
 #include <QCoreApplication>
@@ -42,10 +43,11 @@ QString journalResultName(JournalResult result)
 
 namespace {
 
-// How long a write waits for another program holding the file (the report
-// reading it never does in WAL mode), and how often a failed journal is tried
-// again.
-constexpr int BusyTimeoutMs = 250;
+// How long a write waits for another program holding the file: the report
+// and the class-folder snapshot hold it while they read (well under a second
+// even for a long history). The writer's own thread waits, never the drill.
+// And how often a failed journal is tried again.
+constexpr int BusyTimeoutMs = 2000;
 constexpr auto RetryInterval = std::chrono::seconds(2);
 // Records kept for a journal that cannot be written; beyond this, new ones are
 // dropped (a whole day of practice is far less).
@@ -95,6 +97,16 @@ public:
     bool waitingForRetry() const { return broken_ && !pending_.empty() && !path_.isEmpty(); }
     std::chrono::steady_clock::time_point retryAt() const { return retryAt_; }
 
+    // Whether records were committed since the last call, and whether the
+    // end of a session was among them.
+    bool takeCommitted(bool *sessionEnded)
+    {
+        const bool any = committed_;
+        *sessionEnded = sessionEnded_;
+        committed_ = sessionEnded_ = false;
+        return any;
+    }
+
     // Writes the pending records, each in its own commit. Returns false with
     // `why` set when the journal has just failed (not on a quiet retry that
     // fails again). `lastChance` retries at once instead of waiting.
@@ -111,6 +123,8 @@ public:
         while (!pending_.empty()) {
             if (!write(pending_.front(), &reason))
                 return fail(wasBroken, reason, why);
+            committed_ = true;
+            sessionEnded_ = sessionEnded_ || pending_.front().kind == JournalSchema::SessionEnd;
             pending_.pop_front();
         }
         broken_ = false;
@@ -160,19 +174,32 @@ private:
             *why = db.lastError().text();
             return false;
         }
-        // Nothing is changed in a file that is not a journal of ours.
-        bool isNew = false;
-        if (!JournalSchema::inspect(db, &isNew, why))
-            return false;
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next()
-            || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-            *why = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("WAL mode refused");
+        // No file is mapped into memory: a file beside the journal (or the
+        // journal itself) emptied or damaged while the program runs can fail
+        // a write, which is said and tried again, but never end the drill.
+        if (!q.exec(QStringLiteral("PRAGMA mmap_size = 0"))) {
+            *why = q.lastError().text();
             return false;
         }
-        // FULL: the WAL is synced at every commit, so a committed record
-        // survives a power cut too, not only a killed program.
-        if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
+        q.finish();
+        // Nothing is changed in a file that is not a journal of ours.
+        if (!JournalSchema::prepare(db, why))
+            return false;
+        // A rollback journal, not WAL: WAL's index is a file mapped into the
+        // memory of every program that opens the journal, and one emptied
+        // under it ends that program (SIGBUS). A journal of an earlier
+        // version, in WAL, is turned back here, its answers all kept.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) || !q.next()
+            || q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+            *why = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("the journal is still in WAL mode (open elsewhere)");
+            return false;
+        }
+        q.finish();
+        // EXTRA: the journal file and the folder are synced at every commit,
+        // so a committed record survives a power cut too, not only a killed
+        // program.
+        if (!q.exec(QStringLiteral("PRAGMA synchronous = EXTRA"))) {
             *why = q.lastError().text();
             return false;
         }
@@ -183,8 +210,6 @@ private:
             return false;
         }
         q.finish();
-        if (isNew && !JournalSchema::create(db, why))
-            return false;
         auto insert = std::make_unique<QSqlQuery>(db);
         if (!insert->prepare(QString::fromLatin1(JournalSchema::InsertSql))) {
             *why = insert->lastError().text();
@@ -206,7 +231,7 @@ private:
         q.bindValue(QStringLiteral(":kake"), orNull(isAnswer, r.kake));
         q.bindValue(QStringLiteral(":typed"), orNull(isAnswer, r.typed.isNull() ? QString(QLatin1String("")) : r.typed));
         q.bindValue(QStringLiteral(":result"), orNull(isAnswer, r.result));
-        q.bindValue(QStringLiteral(":ms"), orNull(isAnswer, r.ms));
+        q.bindValue(QStringLiteral(":ms"), orNull(isAnswer && r.ms >= 0, r.ms));
         q.bindValue(QStringLiteral(":mode"), orNull(r.mode >= 0, r.mode));
         if (!q.exec()) {
             *why = q.lastError().text();
@@ -220,6 +245,8 @@ private:
     std::unique_ptr<QSqlQuery> insert_;
     std::deque<Record> pending_;
     bool broken_ = false;
+    bool committed_ = false;
+    bool sessionEnded_ = false;
     std::chrono::steady_clock::time_point retryAt_;
 };
 
@@ -237,6 +264,9 @@ struct Journal::Shared {
     std::thread thread;
     QObject *receiver = nullptr; // lives on the Journal's thread; null once closing
     std::atomic<bool> errorSent{false};
+    std::atomic<bool> publishErrorSent{false};
+    QString path; // of the last open
+    std::unique_ptr<JournalPublisher> publisher;
 
     // The Journal's thread only.
     std::function<void(const QString &)> handler;
@@ -250,10 +280,11 @@ struct Journal::Shared {
         wake.notify_one();
     }
 
-    // From the writer, with `m` held: hands the text to the Journal's thread.
-    static void reportLocked(const std::shared_ptr<Shared> &self, const QString &text)
+    // From the writer or the publisher, with `m` held: hands the text to the
+    // Journal's thread, once for each flag.
+    static void reportLocked(const std::shared_ptr<Shared> &self, const QString &text, std::atomic<bool> &sent)
     {
-        if (self->errorSent.exchange(true) || !self->receiver)
+        if (sent.exchange(true) || !self->receiver)
             return;
         std::weak_ptr<Shared> weak = self;
         QMetaObject::invokeMethod(
@@ -314,12 +345,16 @@ void Journal::Shared::run(std::shared_ptr<Shared> self)
         if (batch.empty() || stopping)
             drain(stopping);
 
+        bool sessionEnded = false;
+        const bool committed = writer.takeCommitted(&sessionEnded);
         lock.lock();
+        if (committed && self->publisher)
+            self->publisher->changed(sessionEnded);
         self->done += batch.size();
         self->settled.notify_all();
         if (!failedPath.isEmpty()) {
             qWarning("journal: %s: %s", qPrintable(QDir::toNativeSeparators(failedPath)), qPrintable(why));
-            reportLocked(self, Journal::errorText(failedPath));
+            reportLocked(self, Journal::errorText(failedPath), self->errorSent);
         }
         if (stopping && self->queue.empty())
             break;
@@ -357,12 +392,36 @@ Journal::~Journal()
         else
             d_->thread.detach();
     }
+    // The last snapshot, with the end of the session, once the writer is done.
+    std::unique_ptr<JournalPublisher> publisher;
+    {
+        std::lock_guard<std::mutex> lock(d_->m);
+        publisher = std::move(d_->publisher);
+    }
+    publisher.reset();
     delete receiver;
+}
+
+const char *const Journal::OrganizationName = "Rimpo";
+const char *const Journal::ProgramName = "kuku99";
+
+void Journal::setProgramNames()
+{
+    QCoreApplication::setOrganizationName(QString::fromLatin1(OrganizationName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));
 }
 
 QString Journal::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/journal.sqlite");
+    // The report names its windows for its own menu entry: the folder is
+    // asked for under the drill's names, which are then put back.
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    setProgramNames();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(application);
+    return folder + QStringLiteral("/journal.sqlite");
 }
 
 QString Journal::errorText(const QString &path)
@@ -371,10 +430,17 @@ QString Journal::errorText(const QString &path)
         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
+QString Journal::publishErrorText(const QString &folder)
+{
+    return QStringLiteral("クラスのフォルダ %1 に九九のきろくを置けません。練習はこのまま続けられます")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 void Journal::open(const QString &path)
 {
     {
         std::lock_guard<std::mutex> lock(d_->m);
+        d_->path = path;
         if (!d_->thread.joinable())
             d_->thread = std::thread(&Shared::run, d_);
     }
@@ -382,6 +448,25 @@ void Journal::open(const QString &path)
     item.isOpen = true;
     item.path = path;
     d_->push(std::move(item));
+}
+
+void Journal::publishTo(const QString &folder, const QString &name, std::chrono::milliseconds interval)
+{
+    std::weak_ptr<Shared> weak = d_;
+    const QString target = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+    auto failed = [weak, folder](const QString &why) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        qWarning("journal: cannot publish into %s: %s", qPrintable(QDir::toNativeSeparators(folder)), qPrintable(why));
+        std::lock_guard<std::mutex> lock(self->m);
+        Shared::reportLocked(self, Journal::publishErrorText(folder), self->publishErrorSent);
+    };
+    std::unique_ptr<JournalPublisher> old;
+    std::lock_guard<std::mutex> lock(d_->m);
+    old = std::move(d_->publisher);
+    // The first snapshot follows the first record committed.
+    d_->publisher = std::make_unique<JournalPublisher>(d_->path, target, interval, failed);
 }
 
 void Journal::setErrorHandler(std::function<void(const QString &)> handler)
@@ -434,7 +519,7 @@ void Journal::answer(const QDateTime &t, int dan, int kake, const QString &typed
     item.record.kake = kake;
     item.record.typed = typed;
     item.record.result = int(result);
-    item.record.ms = qMax<qint64>(0, msOnScreen);
+    item.record.ms = msOnScreen < 0 ? -1 : msOnScreen;
     d_->push(std::move(item));
 }
 

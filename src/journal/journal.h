@@ -3,14 +3,20 @@
 // so that a family can look back at weeks of practice with kuku99-report.
 //
 // The calls only hand a record to a writer thread, which commits each record on
-// its own (WAL, synchronous=FULL): the drill never waits for the disk, and a
-// killed program or a power cut loses at most the record being written. A
-// journal that cannot be opened or written never stops the drill: the error
-// handler is told once, and records are kept and retried now and then.
+// its own (a rollback journal, synchronous=EXTRA): the drill never waits for
+// the disk, and a killed program or a power cut loses at most the record being
+// written. A journal that cannot be opened or written never stops the drill:
+// the error handler is told once, and records are kept and retried now and
+// then. No file is mapped into memory, so no damaged file beside the journal
+// can end the program.
+//
+// The journal can also be published into a class folder on a school's file
+// share, as a snapshot that the teacher's kuku99-report reads.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -30,7 +36,15 @@ public:
     Journal(const Journal &) = delete;
     Journal &operator=(const Journal &) = delete;
 
-    // QStandardPaths::AppDataLocation + "/journal.sqlite".
+    // The names that decide where journals and the settings live, the same
+    // for both programs: organisation "Rimpo", application "kuku99".
+    static const char *const OrganizationName;
+    static const char *const ProgramName;
+    // Runs the program under those names (the drill does; the report keeps
+    // a name of its own for its windows).
+    static void setProgramNames();
+    // QStandardPaths::AppDataLocation of those names + "/journal.sqlite": the
+    // first child's. Whatever names the program runs under.
     static QString defaultPath();
 
     // Opens (or starts a new) journal at `path`, making its folder if needed.
@@ -49,7 +63,8 @@ public:
     void redoBegin(const QDateTime &t);
     void redoEnd(const QDateTime &t);
     // One judgement (Right, Wrong) or one answer shown without typing (Shown);
-    // msOnScreen: how long the question was on screen before it.
+    // msOnScreen: how long the question was on screen before it, negative
+    // when that is not known (stored as NULL).
     void answer(const QDateTime &t, int dan, int kake, const QString &typed, JournalResult result,
                 qint64 msOnScreen, JournalMode mode);
 
@@ -57,8 +72,18 @@ public:
     // (kept for a later retry). False when `msecs` ran out first.
     bool flush(int msecs = 5000);
 
+    // Publishes a snapshot of the journal opened last into `folder` as
+    // `name`.sqlite: once the first record is written, then at most every
+    // `interval` while records are written, at the end of each session and
+    // when the Journal closes. The
+    // copy is made on a thread of its own; a folder that is gone, full or
+    // read-only is said once through the error handler (publishErrorText),
+    // and the next snapshot catches up.
+    void publishTo(const QString &folder, const QString &name, std::chrono::milliseconds interval);
+
     // The text given to the error handler; %1 is the file's full name.
     static QString errorText(const QString &path);
+    static QString publishErrorText(const QString &folder);
 
     struct Shared; // with the writer thread
 

@@ -279,7 +279,7 @@ bool createBeside(const QString &target, SysFile *file, QString *tempPath)
 
 } // namespace
 
-WholeFileResult writeWholeFile(const QString &path, const QByteArray &bytes)
+WholeFileResult writeWholeFile(const QString &path, const QByteArray &bytes, WholeFileInPlace inPlace)
 {
     const QString target = followLinks(path);
     const QFileInfo existing(target);
@@ -303,6 +303,8 @@ WholeFileResult writeWholeFile(const QString &path, const QByteArray &bytes)
         syncFolder(existing.absolutePath());
         return WholeFileResult::Written;
     }
+    if (inPlace == WholeFileInPlace::Refused)
+        return WholeFileResult::CannotCreate;
 
     // No new file can be made beside it: write over the file itself. The
     // space is reserved first, so that a full disk stops the write before it

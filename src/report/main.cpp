@@ -2,8 +2,9 @@
 //   kuku99-report [JOURNAL|FOLDER] [--period P]           the report in a window
 //   kuku99-report --pdf FILE [JOURNAL|FOLDER] [--period P]  the same as a PDF file; no display needed
 //   kuku99-report --export CSV [JOURNAL]                   every answer as CSV ("-": standard output)
-// Without JOURNAL, this user's own journal; a FOLDER is a classroom, every
-// *.sqlite in it one child.
+// Without JOURNAL, the journal of the child who practised last on this
+// computer; a FOLDER is a classroom, every *.sqlite in it one child.
+#include "journal/children.h"
 #include "journal/history.h"
 #include "journal/journal.h"
 #include "platform/qttranslations.h"
@@ -92,18 +93,33 @@ void choose(PeriodChooser *chooser, const PeriodChoice &period)
 
 // The same names as the drill program, so that both find the journal in the
 // same folder.
-void names()
+// The journal a report is about: the one named, or the journal of the child
+// who practised last on this computer (the only one, in most families).
+struct Source {
+    QString path;
+    QString name; // the child's, for the heading; empty: the file's name
+};
+Source sourceOf(const QString &named)
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Rimpo"));
-    QCoreApplication::setApplicationName(QStringLiteral("kuku99"));
+    if (!named.isEmpty())
+        return {named, QString()};
+    const Child child = Children().current();
+    return {Children::journalPath(child.id), child.name};
+}
+
+History readSource(const Source &source)
+{
+    History history = readHistory(source.path);
+    if (!source.name.isEmpty())
+        history.name = source.name;
+    return history;
 }
 
 int exportAnswers(int &argc, char **argv, const QString &target, QString journal)
 {
     QCoreApplication app(argc, argv);
-    names();
-    if (journal.isEmpty())
-        journal = Journal::defaultPath();
+    Journal::setProgramNames();
+    journal = sourceOf(journal).path;
     if (!QFileInfo::exists(journal)) {
         complain(QStringLiteral("きろく %1 がありません").arg(QDir::toNativeSeparators(journal)));
         return 1;
@@ -153,10 +169,11 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
     // Paper needs no screen: the report is laid out on Qt's offscreen platform.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    names();
+    Journal::setProgramNames();
     installJapaneseQtTexts(app);
     app.setStyle(QStringLiteral("Fusion"));
-    const QString path = source.isEmpty() ? Journal::defaultPath() : source;
+    const Source from = sourceOf(source);
+    const QString path = from.path;
     const bool folder = QFileInfo(path).isDir();
     const QStringList reading = folder ? ClassroomWindow::journalsIn(path) : QStringList{path};
     const QString refused = refusedTarget(target, reading);
@@ -172,7 +189,7 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
             choose(window.periodChooser(), period);
         written = window.savePdf(target);
     } else {
-        History history = readHistory(path);
+        History history = readSource(from);
         if (!history.ok()) {
             complain(QFileInfo::exists(path) ? ReportText::unreadable(history)
                                              : QStringLiteral("きろく %1 がありません").arg(QDir::toNativeSeparators(path)));
@@ -192,14 +209,15 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
 int showWindow(int &argc, char **argv, const QString &source, const PeriodChoice &period)
 {
     QApplication app(argc, argv);
-    names();
+    Journal::setProgramNames();
     installJapaneseQtTexts(app);
     app.setStyle(QStringLiteral("Fusion"));
-    const QString path = source.isEmpty() ? Journal::defaultPath() : source;
+    const Source from = sourceOf(source);
+    const QString path = from.path;
     // The windows carry the report's own menu entry's name, apart from the
     // drill program's: on Wayland as their app id, on X11 as their class
     // (the one named by the entry's StartupWMClass), so that the dock shows
-    // the entry's icon and name. The journal's folder is found above.
+    // the entry's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.rimpo.kuku99.report"));
     app.setApplicationName(QStringLiteral("kuku99-report"));
     if (QFileInfo(path).isDir()) {
@@ -209,7 +227,7 @@ int showWindow(int &argc, char **argv, const QString &source, const PeriodChoice
         window.show();
         return app.exec();
     }
-    ReportWindow window(readHistory(path));
+    ReportWindow window(readSource(from));
     choose(window.periodChooser(), period);
     window.show();
     return app.exec();

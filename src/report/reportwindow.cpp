@@ -1,5 +1,6 @@
 #include "report/reportwindow.h"
 
+#include "report/childrendialog.h"
 #include "report/daycharts.h"
 #include "report/factgrid.h"
 #include "report/filemenu.h"
@@ -93,6 +94,7 @@ ReportWindow::ReportWindow(History history, QWidget *parent)
                                   [this](QPagedPaintDevice *d) { printTo(d); },
                                   [this](const QString &path) { return savePdf(path); },
                                   [this](const QString &path) { return savePng(path); }});
+    addChildrenMenu(this);
 
     page_->setObjectName(QStringLiteral("page"));
     page_->setAutoFillBackground(true);

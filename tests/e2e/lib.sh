@@ -244,7 +244,10 @@ own_folders() {
   chmod 700 "$XDG_RUNTIME_DIR"
   export XDG_CACHE_HOME=$E2E_TMP/cache
   mkdir -p "$XDG_CACHE_HOME"
+  # The answer history and the settings (children, class folder) of the
+  # test's own, never the user's.
   export XDG_DATA_HOME=${E2E_DATA_HOME:-$E2E_TMP/data}
+  export XDG_CONFIG_HOME=$E2E_TMP/config
 }
 
 # ---------------------------------------------------------------- buses

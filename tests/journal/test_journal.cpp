@@ -1,7 +1,7 @@
 // The journal against real SQLite files: what each call records, that records
 // survive a killed writer, and that a file that cannot be opened or written
-// (damaged, read-only folder, full file system, locked, a FIFO) is reported
-// once and never stops the caller.
+// (damaged, read-only folder, full file system, locked, a FIFO, files beside it
+// emptied or replaced) is reported once and never stops the caller.
 #include "journal/journal.h"
 #include "journal/schema.h"
 #include "readonlyfolder.h"
@@ -148,7 +148,9 @@ private slots:
     void eachCallIsOneEntry();
     void timesKeepTheirOffset_data();
     void timesKeepTheirOffset();
-    void newFileHasSchemaAndWal();
+    void newFileHasSchemaAndNoSideFiles();
+    void walJournalOfAnEarlierVersionIsKept();
+    void unknownTimeOnScreenIsNull();
     void reopeningAppends();
     void destructorWritesWhatIsQueued();
     void recordsBeforeOpenAreKept();
@@ -164,6 +166,8 @@ private slots:
     void fullFileSystemThenSpaceAgain();
     void lockedThenFree();
     void handlerSetAfterTheFailure();
+    void sideFilesDamaged_data();
+    void sideFilesDamaged();
 };
 
 void TestJournal::eachCallIsOneEntry()
@@ -247,7 +251,9 @@ void TestJournal::timesKeepTheirOffset()
     QCOMPARE(e[0].offset, offset);
 }
 
-void TestJournal::newFileHasSchemaAndWal()
+// A rollback journal: between two records the journal is one file, with no
+// index mapped into memory beside it.
+void TestJournal::newFileHasSchemaAndNoSideFiles()
 {
     QTemporaryDir dir;
     // The folder is made too, as the user's data folder may not exist yet.
@@ -256,12 +262,71 @@ void TestJournal::newFileHasSchemaAndWal()
         Journal j;
         j.open(path);
         j.sessionStart(At);
+        answerMany(j, 3);
         QVERIFY(j.flush());
-        QCOMPARE(pragma(path, QStringLiteral("journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(pragma(path, QStringLiteral("journal_mode")).toString(), QStringLiteral("delete"));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("Rimpo/kuku99"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("journal.sqlite")});
     }
     QCOMPARE(pragma(path, QStringLiteral("user_version")).toInt(), JournalSchema::Version);
     QCOMPARE(pragma(path, QStringLiteral("application_id")).toInt(), JournalSchema::ApplicationId);
     QCOMPARE(pragma(path, QStringLiteral("integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// A journal written by an earlier version is in WAL mode: it is turned into a
+// rollback journal with every entry kept, and goes on.
+void TestJournal::walJournalOfAnEarlierVersionIsKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+    {
+        Journal j;
+        j.open(path);
+        j.sessionStart(At);
+        answerMany(j, 4);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wal"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("wal"));
+    Reports reports;
+    {
+        Journal j;
+        reports.attach(j);
+        j.open(path);
+        answerMany(j, 2, 4);
+        QVERIFY(j.flush());
+        QCOMPARE(pragma(path, QStringLiteral("journal_mode")).toString(), QStringLiteral("delete"));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(reports.texts, QStringList());
+    QCOMPARE(entries(path).size(), 7);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+}
+
+// The drill passes -1 when it does not know how long the question was shown.
+void TestJournal::unknownTimeOnScreenIsNull()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j.sqlite"));
+    {
+        Journal j;
+        j.open(path);
+        j.answer(At, 2, 3, QStringLiteral("6"), JournalResult::Right, -1, JournalMode::Free);
+        j.answer(At, 2, 4, QStringLiteral("8"), JournalResult::Right, 0, JournalMode::Free);
+        j.answer(At, 2, 5, QString(), JournalResult::Shown, -1, JournalMode::Test);
+    }
+    const QList<Entry> e = entries(path);
+    QCOMPARE(e.size(), 3);
+    QVERIFY(e[0].ms.isNull());
+    QCOMPARE(e[1].ms, QVariant(qint64(0)));
+    QVERIFY(e[2].ms.isNull());
 }
 
 void TestJournal::reopeningAppends()
@@ -487,9 +552,9 @@ void TestJournal::fullFileSystemThenSpaceAgain()
         j.sessionStart(At);
         answerMany(j, 5);
         QVERIFY(j.flush());
-        const qint64 walSize = QFileInfo(path + QStringLiteral("-wal")).size();
-        QVERIFY(walSize > 0);
-        FileSizeLimit full{rlim_t(walSize)};
+        // Less than a commit writes: the journal beside the file alone holds
+        // a page and its header.
+        FileSizeLimit full{4096};
         answerMany(j, 20, 5);
         QVERIFY(j.flush());
         QTRY_COMPARE(reports.texts.size(), 1);
@@ -553,6 +618,58 @@ void TestJournal::handlerSetAfterTheFailure()
     QVERIFY(j.flush());
     QTest::qWait(50);
     QCOMPARE(reports.texts.size(), 1);
+}
+
+void TestJournal::sideFilesDamaged_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("reports"); // error texts expected
+    // Emptying an index file mapped into memory ends a program with SIGBUS:
+    // no such file is used, so the test itself goes on.
+    QTest::newRow("-shm emptied") << "-shm" << 0;
+    QTest::newRow("-wal emptied") << "-wal" << 0;
+    QTest::newRow("-journal full of garbage") << "-journal garbage" << 0;
+    QTest::newRow("a folder in the -journal's place") << "-journal folder" << 1;
+}
+
+// Whatever is done to the files beside the journal while it is written, the
+// caller goes on; every answer is kept once the damage is gone.
+void TestJournal::sideFilesDamaged()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, reports);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j.sqlite"));
+    Reports reported;
+    {
+        Journal j;
+        reported.attach(j);
+        j.open(path);
+        j.sessionStart(At);
+        answerMany(j, 5);
+        QVERIFY(j.flush());
+        const QString side = path + damage.section(QLatin1Char(' '), 0, 0);
+        if (damage.endsWith(QLatin1String("folder"))) {
+            QVERIFY(QDir().mkdir(side));
+        } else {
+            QByteArray bytes;
+            for (int i = 0; i < (damage.endsWith(QLatin1String("garbage")) ? 8192 : 0); ++i)
+                bytes.append(char((i * 131) ^ (i >> 3)));
+            writeBytes(side, bytes);
+        }
+        answerMany(j, 5, 5);
+        QVERIFY(j.flush());
+        QTRY_COMPARE(reported.texts.size(), reports);
+        if (damage.endsWith(QLatin1String("folder")))
+            QVERIFY(QDir().rmdir(side));
+        answerMany(j, 1, 10);
+        QTRY_COMPARE_WITH_TIMEOUT(entries(path).size(), 12, 15000);
+    }
+    QCOMPARE(reported.texts.size(), reports);
+    QCOMPARE(pragma(path, QStringLiteral("integrity_check")).toString(), QStringLiteral("ok"));
+    const QList<Entry> e = entries(path);
+    for (int i = 1; i < e.size(); ++i)
+        QCOMPARE(e[i].t, At.addSecs(i - 1).toMSecsSinceEpoch());
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

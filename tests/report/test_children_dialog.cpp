@@ -1,0 +1,173 @@
+// The report's dialog for the children of a computer and the class folder,
+// on the offscreen platform against a settings file of the test's own: what
+// each button does to the file, the names refused, removing (the journal
+// stays), and a child's own report opened from it.
+#include "journal/children.h"
+#include "journal/journal.h"
+#include "report/childrendialog.h"
+#include "report/reportwindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QStringList shown(const ChildrenDialog &d)
+{
+    QStringList out;
+    for (int i = 0; i < d.list()->count(); ++i)
+        out << d.list()->item(i)->text();
+    return out;
+}
+
+// Answers the question box that the next call opens.
+void answerNextBox(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box)
+            box->button(button)->click();
+    });
+}
+
+} // namespace
+
+class TestChildrenDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void addAndRename();
+    void namesRefused_data();
+    void namesRefused();
+    void removeKeepsTheJournal();
+    void classFolder();
+    void opensAChildsReport();
+    void reportWindowHasTheMenu();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString settings_;
+};
+
+void TestChildrenDialog::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->filePath(QStringLiteral("data"))));
+    Journal::setProgramNames();
+    settings_ = dir_->filePath(QStringLiteral("kuku99.ini"));
+}
+
+void TestChildrenDialog::addAndRename()
+{
+    ChildrenDialog d(nullptr, settings_);
+    QCOMPARE(shown(d), QStringList{QStringLiteral("こども 1")});
+    d.nameEdit()->setText(QStringLiteral("はなこ"));
+    QTest::keyClick(d.nameEdit(), Qt::Key_Return);
+    QCOMPARE(shown(d), (QStringList{QStringLiteral("こども 1"), QStringLiteral("はなこ")}));
+    QCOMPARE(d.list()->currentItem()->text(), QStringLiteral("はなこ"));
+    QCOMPARE(d.nameEdit()->text(), QString());
+    d.list()->setCurrentRow(0);
+    d.nameEdit()->setText(QStringLiteral("たろう"));
+    QVERIFY(d.renameChild());
+    QCOMPARE(shown(d), (QStringList{QStringLiteral("たろう"), QStringLiteral("はなこ")}));
+    const QList<Child> saved = Children(settings_).list();
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(saved[0].name, QStringLiteral("たろう"));
+    QCOMPARE(saved[1].name, QStringLiteral("はなこ"));
+    QCOMPARE(saved[1].id, 2);
+}
+
+void TestChildrenDialog::namesRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("empty") << "" << "なまえを入れてください";
+    QTest::newRow("taken") << "はなこ" << "おなじなまえの子がいます";
+    QTest::newRow("only dots") << ".." << "このなまえは使えません";
+}
+
+void TestChildrenDialog::namesRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    Children(settings_).add(QStringLiteral("はなこ"));
+    ChildrenDialog d(nullptr, settings_);
+    d.nameEdit()->setText(name);
+    QVERIFY(!d.addChild());
+    QCOMPARE(d.problemLabel()->text(), problem);
+    QCOMPARE(d.list()->count(), 2);
+    QCOMPARE(d.nameEdit()->text(), name);
+}
+
+void TestChildrenDialog::removeKeepsTheJournal()
+{
+    Children(settings_).add(QStringLiteral("はなこ"));
+    QFile journal(Children::journalPath(2));
+    QVERIFY(QDir().mkpath(QFileInfo(journal).absolutePath()));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    journal.close();
+    ChildrenDialog d(nullptr, settings_);
+    d.list()->setCurrentRow(1);
+    answerNextBox(QMessageBox::No);
+    QVERIFY(!d.removeChild());
+    QCOMPARE(d.list()->count(), 2);
+    answerNextBox(QMessageBox::Yes);
+    QVERIFY(d.removeChild());
+    QCOMPARE(shown(d), QStringList{QStringLiteral("こども 1")});
+    QVERIFY(QFile::exists(Children::journalPath(2)));
+    // The last child stays.
+    QVERIFY(!d.removeChild());
+    QCOMPARE(Children(settings_).list().size(), 1);
+}
+
+void TestChildrenDialog::classFolder()
+{
+    {
+        ChildrenDialog d(nullptr, settings_);
+        d.folderEdit()->setText(QStringLiteral("/srv/school/3-1"));
+        emit d.folderEdit()->editingFinished();
+    }
+    QCOMPARE(Children(settings_).classFolder(), QStringLiteral("/srv/school/3-1"));
+    ChildrenDialog d(nullptr, settings_);
+    QCOMPARE(d.folderEdit()->text(), QStringLiteral("/srv/school/3-1"));
+    d.folderEdit()->clear();
+    emit d.folderEdit()->editingFinished();
+    QCOMPARE(Children(settings_).classFolder(), QString());
+}
+
+void TestChildrenDialog::opensAChildsReport()
+{
+    Children(settings_).add(QStringLiteral("はなこ"));
+    ChildrenDialog d(nullptr, settings_);
+    d.list()->setCurrentRow(1);
+    d.openReport();
+    ReportWindow *report = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<ReportWindow *>(w))
+            report = r;
+    QVERIFY(report);
+    QCOMPARE(report->history().name, QStringLiteral("はなこ"));
+    QCOMPARE(report->history().path, Children::journalPath(2));
+    report->close();
+}
+
+void TestChildrenDialog::reportWindowHasTheMenu()
+{
+    ReportWindow w(History{});
+    QStringList menus;
+    for (QAction *a : w.menuBar()->actions())
+        menus << a->text();
+    QVERIFY2(menus.contains(QStringLiteral("こども(&K)")), qPrintable(menus.join(QLatin1Char(' '))));
+}
+
+QTEST_MAIN(TestChildrenDialog)
+#include "test_children_dialog.moc"
