@@ -3,9 +3,11 @@
 //   kuku99-report FILE              the report of a journal file
 //   kuku99-report FOLDER            a classroom: every *.sqlite in FOLDER, one row per child
 //   kuku99-report --export CSV [FILE]   every answer as CSV ("-": standard output); no window
+//   kuku99-report --export CSV FOLDER   the class table as CSV, one line per child
 #include "journal/history.h"
 #include "journal/journal.h"
 #include "report/classroomwindow.h"
+#include "report/classtable.h"
 #include "report/reportwindow.h"
 
 #include <QApplication>
@@ -39,7 +41,9 @@ const char *const Usage =
     "  kuku99-report フォルダ\n"
     "      フォルダの中の *.sqlite を、クラスとしてならべて見る\n"
     "  kuku99-report --export CSV [ファイル]\n"
-    "      答えをぜんぶ CSV に書き出す（CSV が - なら標準出力）\n";
+    "      答えをぜんぶ CSV に書き出す（CSV が - なら標準出力）\n"
+    "  kuku99-report --export CSV フォルダ\n"
+    "      クラスの表を CSV に書き出す（ひとり1行）\n";
 
 int exportAnswers(int argc, char **argv)
 {
@@ -58,12 +62,22 @@ int exportAnswers(int argc, char **argv)
         return 1;
     }
     QString error;
+    int skipped = 0;
+    const bool isClass = QFileInfo(journal).isDir();
+    const auto write = [&](QIODevice &out) {
+        return isClass ? exportClassCsv(journal, out, &error) : exportCsv(journal, out, &error, &skipped);
+    };
+    const auto tellSkipped = [&] {
+        if (skipped)
+            complain(QStringLiteral("きろく %1 の %2 件は、使えない値なのでとばしました").arg(journal).arg(skipped));
+    };
     if (target == QLatin1String("-")) {
         QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || !exportCsv(journal, out, &error)) {
+        if (!out.open(stdout, QIODevice::WriteOnly) || !write(out)) {
             complain(QStringLiteral("きろく %1 を書き出せません: %2").arg(journal, error.isEmpty() ? out.errorString() : error));
             return 1;
         }
+        tellSkipped();
         return 0;
     }
     // The CSV file is replaced whole, or not at all.
@@ -72,10 +86,11 @@ int exportAnswers(int argc, char **argv)
         complain(QStringLiteral("ファイル %1 を作成できません").arg(target));
         return 1;
     }
-    if (!exportCsv(journal, out, &error) || !out.commit()) {
+    if (!write(out) || !out.commit()) {
         complain(QStringLiteral("きろく %1 を書き出せません: %2").arg(journal, error.isEmpty() ? out.errorString() : error));
         return 1;
     }
+    tellSkipped();
     return 0;
 }
 

@@ -142,12 +142,19 @@ std::vector<DayTally> dayTallies(const History &history, const Period &period)
     return out;
 }
 
-std::vector<WeakFact> weakFacts(const History &history)
+std::vector<WeakFact> weakFacts(const History &history, const Period &period)
 {
     // The last answers of each fact, found from the end backwards.
     std::array<Counter, 81> recent;
     int full = 0;
+    const bool everything = !period.from.isValid() && !period.to.isValid();
+    Days days;
+    bool inPeriod = everything;
     for (auto it = history.answers.rbegin(); it != history.answers.rend() && full < 81; ++it) {
+        if (!everything && days.next(*it))
+            inPeriod = period.contains(days.day());
+        if (!inPeriod)
+            continue;
         Counter &c = recent[std::size_t(factIndex(it->dan, it->kake))];
         if (c.tally.answers == RecentAnswers)
             continue;
@@ -266,4 +273,25 @@ std::vector<Session> sessions(const History &history, const Period &period)
         out.push_back(std::move(s));
     }
     return out;
+}
+
+qint64 practisedMs(const History &history, const Period &period)
+{
+    qint64 total = 0;
+    const HistoryAnswer *before = nullptr;
+    Days days;
+    bool inPeriod = false;
+    for (const HistoryAnswer &a : history.answers) {
+        if (days.next(a))
+            inPeriod = period.contains(days.day());
+        if (inPeriod) {
+            const qint64 gap = before ? a.t - before->t : -1;
+            if (gap >= 0 && gap <= BreakMs)
+                total += gap;
+            else if (a.ms >= 0 && a.ms <= BreakMs)
+                total += a.ms;
+        }
+        before = &a;
+    }
+    return total;
 }

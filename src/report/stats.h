@@ -67,9 +67,9 @@ struct WeakFact {
     int kake;
     Tally recent; // over its last RecentAnswers answers
 };
-// Over the whole history: the facts still weak, the most often wrong first,
-// then the slowest.
-std::vector<WeakFact> weakFacts(const History &history);
+// The facts still weak, judged by their last answers within the period (the
+// whole history by default), the most often wrong first, then the slowest.
+std::vector<WeakFact> weakFacts(const History &history, const Period &period = Period());
 
 // One sitting at the program, from its start to its end, with the test runs
 // and redos in it and the answers given outside them ("free" practice).
@@ -98,3 +98,9 @@ std::vector<Session> sessions(const History &history, const Period &period);
 // Median of the typed answers' times in [begin, end) of `history`, with the
 // tallies of right and all answers.
 Tally tallyOf(const History &history, int begin, int end);
+
+// How long the child practised within the period, in ms: the time from each
+// answer to the next, and each first answer's own time on screen, leaving out
+// pauses of more than BreakMs (the window left open while the child was away).
+constexpr int BreakMs = 2 * 60 * 1000;
+qint64 practisedMs(const History &history, const Period &period);

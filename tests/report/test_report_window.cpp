@@ -3,6 +3,7 @@
 // show for known answers, the choice of period, saving as PDF and PNG, a
 // missing or damaged journal, and a classroom folder.
 #include "historymaker.h"
+#include "report/classroommodel.h"
 #include "report/classroomwindow.h"
 #include "report/daycharts.h"
 #include "report/factgrid.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QSortFilterProxyModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -331,34 +333,38 @@ void TestReportWindow::classroom()
     notes.close();
 
     ClassroomWindow w(room.path());
-    w.periodChooser()->setToday(QDate(2026, 12, 15));
+    w.setToday(QDate(2026, 12, 15));
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("九九のきろく"));
-    QTableWidget *t = w.table();
+    const QAbstractItemModel *t = w.sortModel();
     QCOMPARE(t->rowCount(), 4);
-    const auto text = [t](int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
-    const int row7 = 4 + 6; // the column of 7の段
-    const int weak = 4 + 9;
-    QCOMPARE(t->horizontalHeaderItem(weak)->text(), QStringLiteral("にがてな九九"));
-    QCOMPARE(t->horizontalHeaderItem(row7)->text(), QStringLiteral("7の段"));
-    // name, answers, right, time, and 7の段
-    QCOMPARE((QStringList{text(0, 0), text(0, 1), text(0, 2), text(0, 3), text(0, row7)}),
-             (QStringList{"hanako", "10回", "50%", "2.0秒", "△ 50%\n2.0秒"}));
+    const auto text = [t](int r, int c) { return t->index(r, c).data().toString(); };
+    const int row7 = ClassroomModel::FirstRow + 6; // the column of 7の段
+    const int weak = ClassroomModel::Weak;
+    QCOMPARE(t->headerData(weak, Qt::Horizontal).toString(), QStringLiteral("にがてな九九"));
+    QCOMPARE(t->headerData(row7, Qt::Horizontal).toString(), QStringLiteral("7の段"));
+    // name, answers, right, time, last day, this week, and 7の段
+    QCOMPARE((QStringList{text(0, 0), text(0, 1), text(0, 2), text(0, 3), text(0, 4), text(0, 5), text(0, row7)}),
+             (QStringList{"hanako", "10回", "50%", "2.0秒", "2026/12/15（火）", "0分", "△ 50%\n2.0秒"}));
     QCOMPARE(text(1, 0), QStringLiteral("jiro"));
     QCOMPARE(text(1, 1), QStringLiteral("読めません"));
+    QCOMPARE(text(1, weak), QStringLiteral("九九のきろくではありません"));
     QCOMPARE((QStringList{text(2, 0), text(2, 1), text(2, row7)}), (QStringList{"taro", "10回", "◎ 100%\n1.2秒"}));
     QCOMPARE((QStringList{text(3, 0), text(3, row7), text(3, weak)}),
              (QStringList{QStringLiteral("はると"), "○ 100%\n4.0秒", "7×7"}));
-    QCOMPARE(t->item(2, row7)->data(FactGrid::LevelRole).toInt(), int(Level::Quick));
+    QCOMPARE(t->index(2, row7).data(FactGrid::LevelRole).toInt(), int(Level::Quick));
     QCOMPARE(text(0, weak), QStringLiteral("7×7"));
     QCOMPARE(text(2, weak), QString());
-    QCOMPARE(text(2, 4), QString()); // 1の段 never answered
+    QCOMPARE(text(2, ClassroomModel::FirstRow), QString()); // 1の段 never answered
 
-    // A period without answers empties every row but keeps the names.
+    // A period without answers empties every row but keeps the names, the
+    // last day practised, and the weak facts of that period (none).
     w.periodChooser()->setDates(QDate(2026, 11, 1), QDate(2026, 11, 30));
     QCOMPARE(text(2, 0), QStringLiteral("taro"));
     QCOMPARE(text(2, 1), QStringLiteral("0回"));
     QCOMPARE(text(2, row7), QString());
+    QCOMPARE(text(0, weak), QString());
+    QCOMPARE(text(0, ClassroomModel::LastDay), QStringLiteral("2026/12/15（火）"));
 
     const QString pdf = room.filePath(QStringLiteral("class.pdf"));
     QVERIFY(w.savePdf(pdf));
@@ -371,7 +377,7 @@ void TestReportWindow::classroomOpensAChild()
     QTemporaryDir room;
     QVERIFY(QFile::copy(fortnight_, room.filePath(QStringLiteral("taro.sqlite"))));
     ClassroomWindow w(room.path());
-    w.periodChooser()->setToday(QDate(2026, 12, 15));
+    w.setToday(QDate(2026, 12, 15));
     w.periodChooser()->setChoice(PeriodChooser::Last7Days);
     ReportWindow *child = w.openChild(0);
     QVERIFY(child);
