@@ -12,11 +12,11 @@ public:
     explicit FrozenColumnView(QWidget *parent = nullptr);
     void setModel(QAbstractItemModel *model) override;
     QTableView *frozenView() const { return frozen_; }
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
-    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
 
 private:

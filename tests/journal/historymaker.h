@@ -26,7 +26,8 @@ public:
     void redoEnd(const QDateTime &t);
     void answer(const QDateTime &t, int dan, int kake, const QString &typed, JournalResult result, qint64 ms,
                 JournalMode mode);
-    // The same with the time as ms since 1970 and its UTC offset.
+    // The same with the time as ms since 1970 and its UTC offset. A negative
+    // `ms` is recorded as NULL, a time not known.
     void answerAt(qint64 t, int offset, int dan, int kake, const QString &typed, JournalResult result, qint64 ms,
                   JournalMode mode);
     bool commit();
