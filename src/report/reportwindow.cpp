@@ -173,6 +173,9 @@ void ReportWindow::refresh()
     } else {
         summary_->setText(ReportText::periodLine(shown_));
     }
+    // Entries a damaged or crafted journal holds outside what the program writes.
+    if (history_.skipped)
+        summary_->setText(summary_->text() + QStringLiteral("（使えない記録 %1件はとばしました）").arg(history_.skipped));
     grid_->setSummary(shown_);
 
     weak_->clear();
