@@ -8,6 +8,7 @@
 //   classOpen           a class folder of 30 journals of 50,000 answers each
 //                       (1.5 million) opened as the class view, painted
 //   classRead           the reading alone
+// The CPU column of these four is the whole process's, all threads.
 // kuku_bench_journal --class-memory   peak resident memory of a new process
 //                       that opens that class folder and paints it
 // For a profile (valgrind --tool=callgrind, perf) of one opening:
@@ -110,7 +111,7 @@ void reportRead(benchmark::State &state)
         benchmark::DoNotOptimize(h.answers.data());
     }
 }
-BENCHMARK(reportRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(reportRead)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void reportOpen(benchmark::State &state)
 {
@@ -125,7 +126,7 @@ void reportOpen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(reportOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(reportOpen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void classRead(benchmark::State &state)
 {
@@ -135,7 +136,7 @@ void classRead(benchmark::State &state)
         benchmark::DoNotOptimize(all.data());
     }
 }
-BENCHMARK(classRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(classRead)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void classOpen(benchmark::State &state)
 {
@@ -150,7 +151,7 @@ void classOpen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(classOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(classOpen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 
 long kib(const char *field)
 {
