@@ -2,8 +2,9 @@
 # Builds and runs the benchmarks: key to judgement, next question, start-up
 # against a bare Qt program, memory, idle CPU (60 s) with the sound output
 # ready, the sound's onset from a real key press against paplay (on Xvfb with a
-# private PulseAudio server), and the journal's cost per judgement and the
-# report opening a million answers. Prints medians.
+# private PulseAudio server), and the journal's cost per judgement, the
+# report opening a million answers, and the class view opening 30 journals of
+# 50,000 answers each with its peak memory. Prints medians.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --with-tests
@@ -16,3 +17,4 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 ../tests/support/with-pulse.sh ./bench/kuku_bench --idle "${IDLE_SECONDS:-60}" 2>&1 | grep '^idle'
 KUKU_BUILD=$PWD ../tests/support/with-pulse.sh bash ../bench/onset.sh 2>&1 | grep -E '^onset|FAIL'
 ./bench/kuku_bench_journal 2>&1 | grep -E 'median|^Benchmark|^---'
+./bench/kuku_bench_journal --class-memory 2>&1 | grep '^memory'

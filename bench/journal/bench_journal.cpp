@@ -5,18 +5,32 @@
 //   reportOpen          a journal of 1,000,000 answers opened in the report:
 //                       read, worked out, and the window painted
 //   reportRead          the reading alone
+//   classOpen           a class folder of 30 journals of 50,000 answers each
+//                       (1.5 million) opened as the class view, painted
+//   classRead           the reading alone
+// The CPU column of these four is the whole process's, all threads.
+// kuku_bench_journal --class-memory   peak resident memory of a new process
+//                       that opens that class folder and paints it
+// For a profile (valgrind --tool=callgrind, perf) of one opening:
+//   kuku_bench_journal --make-class DIR | --make-child FILE
+//   kuku_bench_journal --class-open DIR | --child-open FILE
 // The journals are made in a temporary folder beside the program, on the same
 // disk as a real one (a tmpfs would make every commit look free).
 #include "historymaker.h"
 #include "journal/history.h"
 #include "journal/journal.h"
+#include "report/classroomwindow.h"
 #include "report/reportwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -34,6 +48,25 @@ const QString &millionAnswers()
         makeLongHistory(p, 1000000, QDate(2024, 1, 1));
         return p;
     }();
+    return path;
+}
+
+// A class: 30 children of a year's practice each.
+constexpr int Children = 30;
+constexpr int AnswersEach = 50000;
+
+QString makeClass(const QString &where)
+{
+    QDir().mkpath(where);
+    for (int i = 1; i <= Children; ++i)
+        makeLongHistory(QStringLiteral("%1/child%2.sqlite").arg(where).arg(i, 2, 10, QLatin1Char('0')), AnswersEach,
+                        QDate(2024, 1, 1), quint32(i));
+    return where;
+}
+
+const QString &classFolder()
+{
+    static const QString path = makeClass(folder()->filePath(QStringLiteral("class")));
     return path;
 }
 
@@ -78,7 +111,7 @@ void reportRead(benchmark::State &state)
         benchmark::DoNotOptimize(h.answers.data());
     }
 }
-BENCHMARK(reportRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(reportRead)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void reportOpen(benchmark::State &state)
 {
@@ -93,7 +126,72 @@ void reportOpen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(reportOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(reportOpen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void classRead(benchmark::State &state)
+{
+    const QStringList paths = ClassroomWindow::journalsIn(classFolder());
+    for (auto _ : state) {
+        std::vector<History> all = readHistories(paths);
+        benchmark::DoNotOptimize(all.data());
+    }
+}
+BENCHMARK(classRead)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void classOpen(benchmark::State &state)
+{
+    const QString &path = classFolder();
+    for (auto _ : state) {
+        auto window = std::make_unique<ClassroomWindow>(path);
+        window->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(classOpen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+
+long kib(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// The class made by this process, opened by a new one, so that its peak
+// holds nothing of the making.
+int classMemory()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--class-open"), classFolder()});
+    child.waitForFinished(-1);
+    return child.exitCode();
+}
+
+int childOpenOnce(const QString &path)
+{
+    ReportWindow window(readHistory(path));
+    window.show();
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+int classOpenOnce(const QString &path)
+{
+    ClassroomWindow window(path);
+    window.show();
+    QCoreApplication::processEvents();
+    std::printf("memory: class of %d x %d answers, peak with the class view painted %6.1f MiB\n", Children,
+                AnswersEach, kib("VmHWM:") / 1024.0);
+    return 0;
+}
 
 } // namespace
 
@@ -102,8 +200,20 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app.setStyle(QStringLiteral("Fusion"));
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--class-memory"))
+        return classMemory();
+    if (args.value(0) == QLatin1String("--class-open"))
+        return classOpenOnce(args.value(1));
+    if (args.value(0) == QLatin1String("--child-open"))
+        return childOpenOnce(args.value(1));
+    if (args.value(0) == QLatin1String("--make-class"))
+        return makeClass(args.value(1)).isEmpty();
+    if (args.value(0) == QLatin1String("--make-child"))
+        return !makeLongHistory(args.value(1), 1000000, QDate(2024, 1, 1));
     benchmark::Initialize(&argc, argv);
     millionAnswers(); // made before any timing
+    classFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

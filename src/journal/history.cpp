@@ -2,17 +2,22 @@
 
 #include "journal/schema.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <QUrl>
 #include <QVariant>
+#include <QtConcurrent/QtConcurrentMap>
 #include <atomic>
 #include <limits>
-#include <thread>
+#include <memory>
+#include <numeric>
+#include <sqlite3.h>
 
 qint64 journalDayNumber(qint64 t, qint32 offset)
 {
@@ -40,7 +45,33 @@ QString journalTimeText(qint64 t, qint32 offset)
 
 namespace {
 
-// One read-only connection for the life of a reading.
+// A journal holds times of the years 2000 to 2200 (as the child's clock
+// showed them) and UTC offsets of at most 14 hours; anything else is not an
+// entry the program wrote.
+constexpr qint64 FirstMs = 946684800000;  // 2000-01-01T00:00
+constexpr qint64 EndMs = 7289654400000;   // 2201-01-01T00:00
+constexpr qint64 MaxOffset = 14 * 3600;
+constexpr int MaxTypedDigits = 2;         // 81 has two
+
+// What reading may cost: SQLite's virtual machine steps, counted by a
+// progress handler every ProgressEvery of them, at most StepsPerByte for
+// each byte of the file and its -wal beside it (a real read needs well under
+// one tenth of that), plus BaseSteps for the checks. A value longer than
+// MaxValueBytes is refused rather than read into memory, and what SQLite must
+// keep aside while reading stays in memory instead of filling the disk.
+constexpr int ProgressEvery = 1000;
+constexpr qint64 StepsPerByte = 16;
+constexpr qint64 BaseSteps = 10000000;
+constexpr int MaxValueBytes = 1 << 20;
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// One read-only connection for the life of a reading, opened by Qt's SQLite
+// driver; the rows themselves are read through its handle, which spares a
+// QVariant for every value.
 class Reader {
 public:
     explicit Reader(const QString &path)
@@ -48,13 +79,15 @@ public:
     {
         const QFileInfo info(path);
         if (!info.exists()) {
-            error_ = QStringLiteral("no journal at %1").arg(path);
+            fail(QStringLiteral("no journal at %1").arg(path), HistoryProblem::Missing);
             return;
         }
         if (!info.isFile()) {
-            error_ = QStringLiteral("%1 is not a file").arg(path);
+            fail(QStringLiteral("%1 is not a file").arg(path), HistoryProblem::Unopenable);
             return;
         }
+        allowedCalls_ = (BaseSteps + StepsPerByte * (info.size() + QFileInfo(path + QStringLiteral("-wal")).size()))
+            / ProgressEvery;
         if (open(path, false))
             return;
         // A journal copied into a folder that cannot be written (a locked USB
@@ -62,14 +95,41 @@ public:
         // needs a file of its own beside it. Opened as immutable it can; only
         // answers still in a -wal file beside it are then not seen.
         const QString first = error_;
+        const HistoryProblem firstProblem = problem_;
         error_.clear();
         close();
-        if (!open(path, true))
+        if (!open(path, true)) {
             error_ = first;
+            problem_ = firstProblem;
+        }
+        if (problem_ == HistoryProblem::Damaged && !looksLikeSqlite(path))
+            problem_ = HistoryProblem::NotJournal;
     }
     ~Reader() { close(); }
     const QString &error() const { return error_; }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+    HistoryProblem problem() const { return problem_; }
+    sqlite3 *handle() const { return handle_; }
+
+    // A statement on this connection; null with error() set when it cannot be
+    // made.
+    Statement prepare(const char *sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(handle_, sql, -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            failed();
+            return nullptr;
+        }
+        return Statement(s);
+    }
+    // Called when a statement ends with `rc` other than SQLITE_DONE.
+    void failed()
+    {
+        if (calls_ > allowedCalls_)
+            fail(QStringLiteral("reading takes more work than a journal of this size needs"), HistoryProblem::Damaged);
+        else
+            fail(QString::fromUtf8(sqlite3_errmsg(handle_)), HistoryProblem::Damaged);
+    }
 
 private:
     bool open(const QString &path, bool immutable)
@@ -84,26 +144,35 @@ private:
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         }
         if (!db.open()) {
-            error_ = db.lastError().text();
+            fail(db.lastError().text(), HistoryProblem::Unopenable);
             return false;
         }
-        QSqlQuery q(db);
+        const QVariant v = db.driver()->handle();
+        if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0 || !(handle_ = *static_cast<sqlite3 *const *>(v.constData()))) {
+            fail(QStringLiteral("no SQLite handle"), HistoryProblem::Unopenable);
+            return false;
+        }
+        calls_ = 0;
+        sqlite3_progress_handler(handle_, ProgressEvery, &Reader::progress, this);
+        sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, MaxValueBytes);
         // Reading never changes a child's journal.
-        if (!q.exec(QStringLiteral("PRAGMA query_only = 1"))) {
-            error_ = q.lastError().text();
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA query_only = 1")) || !q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"))) {
+            fail(q.lastError().text(), HistoryProblem::Damaged);
             return false;
         }
         q.finish();
-        if (!JournalSchema::check(db, &error_))
-            return false;
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM entry LIMIT 1)")) || !q.next()) {
-            error_ = q.lastError().text();
+        JournalSchema::Problem problem = JournalSchema::Problem::None;
+        QString why;
+        if (!JournalSchema::check(db, &why, &problem)) {
+            fail(why, problemOf(problem));
             return false;
         }
         return true;
     }
     void close()
     {
+        handle_ = nullptr;
         if (!QSqlDatabase::contains(name_))
             return;
         {
@@ -112,167 +181,341 @@ private:
         }
         QSqlDatabase::removeDatabase(name_);
     }
+    void fail(const QString &why, HistoryProblem problem)
+    {
+        error_ = why;
+        problem_ = problem;
+    }
+    static HistoryProblem problemOf(JournalSchema::Problem p)
+    {
+        switch (p) {
+        case JournalSchema::Problem::None: return HistoryProblem::None;
+        case JournalSchema::Problem::Empty: return HistoryProblem::Empty;
+        case JournalSchema::Problem::NotJournal: return HistoryProblem::NotJournal;
+        case JournalSchema::Problem::Newer: return HistoryProblem::Newer;
+        case JournalSchema::Problem::Damaged: break;
+        }
+        return HistoryProblem::Damaged;
+    }
+    // SQLite calls every damaged file "not a database"; one that does not
+    // even begin as an SQLite file was never a journal.
+    static bool looksLikeSqlite(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+    }
+    static int progress(void *self)
+    {
+        auto *r = static_cast<Reader *>(self);
+        return ++r->calls_ > r->allowedCalls_ ? 1 : 0;
+    }
 
     static std::atomic<int> counter_;
     QString name_;
     QString error_;
+    HistoryProblem problem_ = HistoryProblem::None;
+    sqlite3 *handle_ = nullptr;
+    qint64 calls_ = 0;
+    qint64 allowedCalls_ = 0;
 };
 
 std::atomic<int> Reader::counter_{0};
 
-} // namespace
+// The columns every reading asks for, in the order of the Column numbers, of
+// the entries from an id on (to the end, which needs no check on each row) or
+// from one id to another. NOT INDEXED: in the order of the table itself,
+// whatever indexes a file may bring.
+const char *const SelectToEndSql = "SELECT t, utc_offset, kind, dan, kake, typed, result, ms, mode"
+                                   " FROM entry NOT INDEXED WHERE id >= ?1 ORDER BY id";
+const char *const SelectSql = "SELECT t, utc_offset, kind, dan, kake, typed, result, ms, mode"
+                              " FROM entry NOT INDEXED WHERE id BETWEEN ?1 AND ?2 ORDER BY id";
+enum Column { T, Offset, Kind, Dan, Kake, Typed, Result, Ms, Mode };
 
-namespace {
+// The values of one row. Taken once each: every sqlite3_column_ call locks
+// the connection, a value's own calls do not.
+struct Values {
+    sqlite3_value *v[Mode + 1];
+    explicit Values(sqlite3_stmt *s)
+    {
+        for (int c = T; c <= Mode; ++c)
+            v[c] = sqlite3_column_value(s, c);
+    }
+    int type(int c) const { return sqlite3_value_type(v[c]); }
+    qint64 integer(int c) const { return sqlite3_value_int64(v[c]); }
+    bool inRange(int c, qint64 low, qint64 high) const
+    {
+        if (type(c) != SQLITE_INTEGER)
+            return false;
+        const qint64 x = integer(c);
+        return x >= low && x <= high;
+    }
+};
+
+enum class Row { Answer, Mark, Skipped };
+
+// One row of the entries' statement, checked against what the program writes: an answer
+// into `a`, a mark into `m`, or Skipped for anything else.
+Row decode(const Values &row, HistoryAnswer &a, HistoryMark &m)
+{
+    if (row.type(T) != SQLITE_INTEGER || !row.inRange(Offset, -MaxOffset, MaxOffset) || !row.inRange(Kind, 0, 6))
+        return Row::Skipped;
+    const qint64 t = row.integer(T);
+    const qint32 offset = qint32(row.integer(Offset));
+    // The local time, which gives the child's day; t is bounded first so that
+    // adding the offset cannot overflow.
+    if (t < FirstMs - MaxOffset * 1000 || t >= EndMs + MaxOffset * 1000)
+        return Row::Skipped;
+    const qint64 local = t + qint64(offset) * 1000;
+    if (local < FirstMs || local >= EndMs)
+        return Row::Skipped;
+    const int kind = int(row.integer(Kind));
+    const bool noMode = row.type(Mode) == SQLITE_NULL;
+    if (kind != JournalSchema::Answer) {
+        if (!noMode && !row.inRange(Mode, 0, 3))
+            return Row::Skipped;
+        m = HistoryMark{t, offset, quint8(kind), qint8(noMode ? -1 : row.integer(Mode)), 0};
+        return Row::Mark;
+    }
+    if (!row.inRange(Dan, 1, 9) || !row.inRange(Kake, 1, 9) || !row.inRange(Result, 0, 2) || !row.inRange(Mode, 0, 3))
+        return Row::Skipped;
+    const bool noMs = row.type(Ms) == SQLITE_NULL;
+    if (!noMs && !row.inRange(Ms, 0, std::numeric_limits<qint32>::max()))
+        return Row::Skipped;
+    switch (row.type(Typed)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_TEXT: {
+        const unsigned char *typed = sqlite3_value_text(row.v[Typed]);
+        const int bytes = sqlite3_value_bytes(row.v[Typed]);
+        if (bytes > MaxTypedDigits)
+            return Row::Skipped;
+        for (int i = 0; i < bytes; ++i) {
+            if (typed[i] < '0' || typed[i] > '9')
+                return Row::Skipped;
+        }
+        break;
+    }
+    default:
+        return Row::Skipped;
+    }
+    a = HistoryAnswer{t,
+                      offset,
+                      noMs ? -1 : qint32(row.integer(Ms)),
+                      quint8(row.integer(Dan)),
+                      quint8(row.integer(Kake)),
+                      JournalResult(row.integer(Result)),
+                      JournalMode(row.integer(Mode))};
+    return Row::Answer;
+}
+
+// The entries' statement ready to step through the entries with ids in [from, to].
+Statement selectEntries(Reader &reader, qint64 from, qint64 to)
+{
+    const bool toEnd = to == std::numeric_limits<qint64>::max();
+    Statement s = reader.prepare(toEnd ? SelectToEndSql : SelectSql);
+    if (s) {
+        sqlite3_bind_int64(s.get(), 1, from);
+        if (!toEnd)
+            sqlite3_bind_int64(s.get(), 2, to);
+    }
+    return s;
+}
 
 struct Slice {
     std::vector<HistoryAnswer> answers;
     std::vector<HistoryMark> marks; // answersBefore counted within the slice
+    int skipped = 0;
     QString error;
+    HistoryProblem problem = HistoryProblem::None;
 };
 
-// Reads the entries with ids in [from, to] over a connection of its own.
-//
-// A million answers are read in about a third of a second only if each row comes as
-// two numbers: the time, and everything else packed into one integer (ms + 1,
-// 0 for a time not known, above 12 bits of offset in minutes, 3 of kind, 4 of
-// dan, 4 of kake, 2 of result and 3 of mode, 7 standing for a mark's missing
-// mode).
-Slice readSlice(const QString &path, qint64 from, qint64 to)
+// Reads the entries with ids in [from, to] over `reader`; `expected`
+// entries are room made for at once.
+Slice readSlice(Reader &reader, qint64 from, qint64 to, qint64 expected)
 {
     Slice slice;
-    Reader reader(path);
+    slice.answers.reserve(std::size_t(qBound<qint64>(0, expected, qint64(1) << 26)));
+    Statement s = selectEntries(reader, from, to);
+    int rc = SQLITE_DONE;
+    if (s) {
+        HistoryAnswer a;
+        HistoryMark m;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            switch (decode(Values(s.get()), a, m)) {
+            case Row::Answer:
+                slice.answers.push_back(a);
+                break;
+            case Row::Mark:
+                m.answersBefore = qint32(slice.answers.size());
+                slice.marks.push_back(m);
+                break;
+            case Row::Skipped:
+                ++slice.skipped;
+                break;
+            }
+        }
+        if (rc != SQLITE_DONE)
+            reader.failed();
+    }
     if (!reader.error().isEmpty()) {
         slice.error = reader.error();
-        return slice;
+        slice.problem = reader.problem();
     }
-    slice.answers.reserve(std::size_t(qBound<qint64>(0, to - from + 1, qint64(1) << 26)));
-    QSqlQuery q(reader.db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT t, ((((((min(max(ifnull(ms + 1, 0), 0), 2147483647) * 4096 + (utc_offset / 60 + 2048)) * 8 + kind)"
-        " * 16 + ifnull(dan, 0)) * 16 + ifnull(kake, 0)) * 4 + ifnull(result, 0)) * 8 + ifnull(mode, 7))"
-        " FROM entry WHERE id BETWEEN ? AND ? ORDER BY id"));
-    q.addBindValue(from);
-    q.addBindValue(to);
-    if (!q.exec()) {
-        slice.error = q.lastError().text();
-        return slice;
-    }
-    while (q.next()) {
-        const qint64 t = q.value(0).toLongLong();
-        quint64 packed = q.value(1).toULongLong();
-        const int mode = int(packed & 7);
-        packed >>= 3;
-        const int result = int(packed & 3);
-        packed >>= 2;
-        const int kake = int(packed & 15);
-        packed >>= 4;
-        const int dan = int(packed & 15);
-        packed >>= 4;
-        const int kind = int(packed & 7);
-        packed >>= 3;
-        const qint32 offset = (int(packed & 4095) - 2048) * 60;
-        packed >>= 12;
-        if (kind == JournalSchema::Answer) {
-            if (dan < 1 || dan > 9 || kake < 1 || kake > 9 || result > 2 || mode > 3)
-                continue;
-            slice.answers.push_back(HistoryAnswer{t, offset, qint32(packed) - 1, quint8(dan), quint8(kake),
-                                                  JournalResult(result), JournalMode(mode)});
-        } else {
-            slice.marks.push_back(HistoryMark{t, offset, quint8(kind), qint8(mode == 7 ? -1 : mode),
-                                              qint32(slice.answers.size())});
-        }
-    }
-    if (q.lastError().isValid())
-        slice.error = q.lastError().text();
     return slice;
 }
 
-} // namespace
-
-History readHistory(const QString &path)
+Slice readSlice(const QString &path, qint64 from, qint64 to, qint64 expected)
 {
-    History h;
-    h.path = path;
-    h.name = QFileInfo(path).completeBaseName();
-    qint64 last = 0;
-    {
-        Reader reader(path);
-        if (!reader.error().isEmpty()) {
-            h.error = reader.error();
-            return h;
-        }
-        // The largest id is found at once and is about the number of entries.
-        QSqlQuery q(reader.db());
-        if (!q.exec(QStringLiteral("SELECT max(id) FROM entry")) || !q.next()) {
-            h.error = q.lastError().text();
-            return h;
-        }
-        last = q.value(0).toLongLong();
+    Reader reader(path);
+    if (!reader.error().isEmpty()) {
+        Slice slice;
+        slice.error = reader.error();
+        slice.problem = reader.problem();
+        return slice;
     }
-    // A long history is read in two halves at once, one on another thread;
-    // what is added meanwhile comes with the second half.
-    constexpr qint64 Split = 200000;
-    const qint64 middle = last >= Split ? last / 2 : -1;
-    Slice first;
-    std::thread other;
-    if (middle > 0)
-        other = std::thread([&] { first = readSlice(path, 0, middle); });
-    Slice second = readSlice(path, middle + 1, std::numeric_limits<qint64>::max());
-    if (other.joinable())
-        other.join();
-    if (!first.error.isEmpty() || !second.error.isEmpty()) {
-        h.error = first.error.isEmpty() ? second.error : first.error;
-        return h;
-    }
-    const qint32 before = qint32(first.answers.size());
-    if (first.answers.empty()) {
-        h.answers = std::move(second.answers);
-    } else {
-        h.answers = std::move(first.answers);
-        h.answers.insert(h.answers.end(), second.answers.begin(), second.answers.end());
-    }
-    h.marks = std::move(first.marks);
-    h.marks.reserve(h.marks.size() + second.marks.size());
-    for (HistoryMark m : std::as_const(second.marks)) {
-        m.answersBefore += before;
-        h.marks.push_back(m);
-    }
-    return h;
+    return readSlice(reader, from, to, expected);
 }
 
-bool exportCsv(const QString &path, QIODevice &out, QString *error)
+// The largest id, found at once, and about the number of entries; -1 with
+// the reader's error set when it cannot be asked.
+qint64 lastId(Reader &reader)
 {
+    Statement s = reader.prepare("SELECT max(id) FROM entry");
+    if (!s)
+        return -1;
+    if (sqlite3_step(s.get()) != SQLITE_ROW) {
+        reader.failed();
+        return -1;
+    }
+    return sqlite3_column_int64(s.get(), 0);
+}
+
+void take(History &h, Slice &&slice)
+{
+    h.error = slice.error;
+    h.problem = slice.problem;
+    h.skipped = slice.skipped;
+    if (h.ok()) {
+        h.answers = std::move(slice.answers);
+        h.marks = std::move(slice.marks);
+    }
+}
+
+// A long history is read in two halves at once, each over a connection of its
+// own; what is added meanwhile comes with the second half.
+constexpr qint64 Split = 200000;
+
+} // namespace
+
+std::vector<History> readHistories(const QStringList &paths)
+{
+    std::vector<History> out(std::size_t(paths.size()));
+    std::vector<qint64> last(out.size(), -1); // of the long ones, left for the halves
+    std::vector<int> files(out.size());
+    std::iota(files.begin(), files.end(), 0);
+    // Each file opened and checked; the short ones read at once.
+    QtConcurrent::blockingMap(files, [&](int i) {
+        History &h = out[std::size_t(i)];
+        h.path = paths[i];
+        h.name = QFileInfo(h.path).completeBaseName();
+        Reader reader(h.path);
+        const qint64 lastEntry = reader.error().isEmpty() ? lastId(reader) : -1;
+        if (!reader.error().isEmpty()) {
+            h.error = reader.error();
+            h.problem = reader.problem();
+        } else if (lastEntry >= Split) {
+            last[std::size_t(i)] = lastEntry;
+        } else {
+            take(h, readSlice(reader, 0, std::numeric_limits<qint64>::max(), lastEntry));
+        }
+    });
+    struct Half {
+        int file;
+        qint64 from;
+        qint64 to;
+        qint64 expected;
+    };
+    std::vector<Half> halves;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (last[i] < 0)
+            continue;
+        const qint64 middle = last[i] / 2;
+        halves.push_back(Half{int(i), 0, middle, middle});
+        halves.push_back(Half{int(i), middle + 1, std::numeric_limits<qint64>::max(), last[i] - middle});
+    }
+    QList<Slice> slices = QtConcurrent::blockingMapped<QList<Slice>>(halves, [&](const Half &half) {
+        return readSlice(paths[half.file], half.from, half.to, half.expected);
+    });
+    for (qsizetype k = 0; k + 1 < slices.size(); k += 2) {
+        History &h = out[std::size_t(halves[std::size_t(k)].file)];
+        Slice first = std::move(slices[k]);
+        const Slice &second = slices[k + 1];
+        if (first.error.isEmpty() && !second.error.isEmpty()) {
+            first.error = second.error;
+            first.problem = second.problem;
+        }
+        const qint32 before = qint32(first.answers.size());
+        first.answers.insert(first.answers.end(), second.answers.begin(), second.answers.end());
+        first.marks.reserve(first.marks.size() + second.marks.size());
+        for (HistoryMark m : second.marks) {
+            m.answersBefore += before;
+            first.marks.push_back(m);
+        }
+        first.skipped += second.skipped;
+        take(h, std::move(first));
+    }
+    return out;
+}
+
+History readHistory(const QString &path) { return std::move(readHistories({path}).front()); }
+
+QString csvField(const QString &text)
+{
+    QString f = text;
+    if (!f.isEmpty()) {
+        const QChar c = f.front();
+        if (c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@')
+            || c == QLatin1Char('\t') || c == QLatin1Char('\r'))
+            f.prepend(QLatin1Char('\''));
+    }
+    if (!f.contains(QLatin1Char(',')) && !f.contains(QLatin1Char('"')) && !f.contains(QLatin1Char('\n'))
+        && !f.contains(QLatin1Char('\r')))
+        return f;
+    f.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + f + QLatin1Char('"');
+}
+
+bool exportCsv(const QString &path, QIODevice &out, QString *error, int *skipped)
+{
+    int skippedRows = 0;
+    if (skipped)
+        *skipped = 0;
     Reader reader(path);
     if (!reader.error().isEmpty()) {
         *error = reader.error();
         return false;
     }
-    QSqlQuery q(reader.db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT t, utc_offset, dan, kake, typed, result, ms, mode FROM entry"
-                               " WHERE kind = %1 ORDER BY id").arg(int(JournalSchema::Answer)))) {
-        *error = q.lastError().text();
+    Statement s = selectEntries(reader, 0, std::numeric_limits<qint64>::max());
+    if (!s) {
+        *error = reader.error();
         return false;
     }
-    // Quoted only where a field holds a comma, a quote or a line end (what was
-    // typed is the one free text).
-    const auto field = [](const QString &s) {
-        if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-            && !s.contains(QLatin1Char('\r')))
-            return s;
-        QString quoted = s;
-        quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-        return QLatin1Char('"') + quoted + QLatin1Char('"');
-    };
     QByteArray chunk("time,dan,kake,typed,result,ms,mode\n");
-    while (q.next()) {
-        const QString line = journalTimeText(q.value(0).toLongLong(), q.value(1).toInt()) + QLatin1Char(',')
-            + QString::number(q.value(2).toInt()) + QLatin1Char(',') + QString::number(q.value(3).toInt())
-            + QLatin1Char(',') + field(q.value(4).toString()) + QLatin1Char(',')
-            + journalResultName(JournalResult(q.value(5).toInt())) + QLatin1Char(',')
-            + QString::number(q.value(6).toLongLong()) + QLatin1Char(',')
-            + journalModeName(JournalMode(q.value(7).toInt())) + QLatin1Char('\n');
+    HistoryAnswer a;
+    HistoryMark m;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const Values values(s.get());
+        const Row row = decode(values, a, m);
+        if (row == Row::Skipped)
+            ++skippedRows;
+        if (row != Row::Answer)
+            continue;
+        const QString typed = QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_value_text(values.v[Typed])));
+        const QString line = journalTimeText(a.t, a.offset) + QLatin1Char(',') + QString::number(a.dan)
+            + QLatin1Char(',') + QString::number(a.kake) + QLatin1Char(',') + csvField(typed) + QLatin1Char(',')
+            + journalResultName(a.result) + QLatin1Char(',') + (a.ms < 0 ? QString() : QString::number(a.ms))
+            + QLatin1Char(',') + journalModeName(a.mode) + QLatin1Char('\n');
         chunk += line.toUtf8();
         if (chunk.size() >= 1 << 16) {
             if (out.write(chunk) != chunk.size()) {
@@ -282,13 +525,16 @@ bool exportCsv(const QString &path, QIODevice &out, QString *error)
             chunk.clear();
         }
     }
-    if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+    if (rc != SQLITE_DONE) {
+        reader.failed();
+        *error = reader.error();
         return false;
     }
     if (out.write(chunk) != chunk.size()) {
         *error = out.errorString();
         return false;
     }
+    if (skipped)
+        *skipped = skippedRows;
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QIODevice;
@@ -35,18 +36,39 @@ struct HistoryMark {
     QDate day() const;
 };
 
+// Why a journal could not be read, for the people who look at it.
+enum class HistoryProblem {
+    None,
+    Missing,    // no file there
+    Unopenable, // not a plain file, or not allowed to be read
+    Empty,      // an empty file, or a database without tables
+    NotJournal, // another program's file
+    Newer,      // written by a newer version of the program
+    Damaged,    // a journal, but broken or not in the form this program writes
+};
+
 struct History {
     QString path;
     QString name;   // the file's name without its extension: taro.sqlite -> taro
     QString error;  // empty when the file was read
+    HistoryProblem problem = HistoryProblem::None;
     std::vector<HistoryAnswer> answers; // in the order they were made
     std::vector<HistoryMark> marks;
+    // Entries left out because a value lay outside what the program writes
+    // (a fact beyond 9 × 9, an unknown result or mode, a time before 2000 or
+    // after 2200, an offset beyond ±14 h, ...): a damaged or crafted file.
+    int skipped = 0;
     bool ok() const { return error.isEmpty(); }
 };
 
 // Reads the whole journal at `path`. A missing, damaged or foreign file gives
-// an empty history with `error` set (English, for the developer's log).
+// an empty history with `error` set (English, for the developer's log) and
+// `problem` saying why. A read costs at most a fixed amount of work per byte
+// of the file: a file crafted to make it run for ever is refused.
 History readHistory(const QString &path);
+// Reads several journals at once, on the threads of Qt's global thread pool;
+// in the order of `paths`.
+std::vector<History> readHistories(const QStringList &paths);
 
 // The local date of a time in the journal, and the same as a number of days
 // since 1970-01-01 (negative before it).
@@ -58,6 +80,13 @@ qint64 journalDayNumber(qint64 t, qint32 offset);
 QString journalTimeText(qint64 t, qint32 offset);
 
 // Writes every answer of the journal at `path` as CSV in UTF-8 (LF line ends),
-// header time,dan,kake,typed,result,ms,mode. False with `error` set when the
-// journal cannot be read or `out` cannot be written.
-bool exportCsv(const QString &path, QIODevice &out, QString *error);
+// header time,dan,kake,typed,result,ms,mode; ms is empty when not known. The
+// entries readHistory skips are left out here too, and counted in `skipped`.
+// False with `error` set when the journal cannot be read or `out` cannot be
+// written.
+bool exportCsv(const QString &path, QIODevice &out, QString *error, int *skipped = nullptr);
+
+// One CSV field: quoted where it holds a comma, a quote or a line end, and
+// with a ' put before a first = + - @, tab or carriage return, so that a
+// spreadsheet shows it as text instead of running it as a formula.
+QString csvField(const QString &text);

@@ -27,8 +27,13 @@ bool inspect(QSqlDatabase &db, bool *isNew, QString *why);
 bool create(QSqlDatabase &db, QString *why);
 // inspect, then create when the file is new.
 bool prepare(QSqlDatabase &db, QString *why);
-// Checks that an open database is a journal this program can read.
-bool check(QSqlDatabase &db, QString *why);
+// What makes a database one that the report cannot read.
+enum class Problem { None, Empty, NotJournal, Newer, Damaged };
+// Checks that an open database is a journal this program can read: ours, of a
+// known version, its `entry` a plain table with the columns this program
+// writes. A crafted file can make `entry` a view or give it computed columns,
+// which would run without end when read.
+bool check(QSqlDatabase &db, QString *why, Problem *problem = nullptr);
 
 // Appends one entry; bind :t, :utc_offset, :kind, :dan, :kake, :typed, :result,
 // :ms, :mode (NULL where an entry has no such value).

@@ -1,18 +1,27 @@
-// A classroom: the journals copied from several computers into one folder,
-// one row per child (named after the file: taro.sqlite is taro), each row
-// with the child's answers, share right and median time for the period, every
-// row of the table (段) coloured like the report's grid, and the weakest facts.
-// A double click opens that child's own report.
+// A classroom: the journals of a class in one folder, one row per child
+// (named after the file: taro.sqlite is taro). For the chosen period each row
+// shows the child's answers, share right and median time, every row of the
+// table (段) coloured like the report's grid, and the facts still weak; with
+// the last day practised and the time practised this week. Every column
+// sorts, and the names stay in view when the table scrolls sideways. A
+// second page shows the class on the 9 × 9 table: how many children are weak
+// on each fact. A double click opens that child's own report.
 #pragma once
 
 #include "journal/history.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <vector>
 
+class ClassMap;
+class ClassroomModel;
+class FrozenColumnView;
 class PeriodChooser;
+class QLabel;
 class QPagedPaintDevice;
-class QTableWidget;
+class QSortFilterProxyModel;
+class QTabWidget;
 class ReportWindow;
 
 class ClassroomWindow : public QMainWindow {
@@ -20,12 +29,21 @@ class ClassroomWindow : public QMainWindow {
 public:
     explicit ClassroomWindow(const QString &folder, QWidget *parent = nullptr);
 
-    // The journals in `folder`, in the order of their names.
+    // The journals in `folder`, in the order of the class list.
     static QStringList journalsIn(const QString &folder);
 
-    QTableWidget *table() const { return table_; }
+    // The table as shown (sorted): a view of sortModel(), over model().
+    FrozenColumnView *table() const { return table_; }
+    ClassroomModel *model() const { return model_; }
+    QSortFilterProxyModel *sortModel() const { return sorted_; }
+    ClassMap *classMap() const { return map_; }
+    QLabel *mostWeakLabel() const { return mostWeak_; }
+    QTabWidget *pages() const { return pages_; }
     PeriodChooser *periodChooser() const { return period_; }
-    // The report of the child in `row`, with the same period chosen.
+    // "Today" for the period and for this week (the tests fix it).
+    void setToday(const QDate &today);
+    // The report of the child in the table's `row` as shown, with the same
+    // period chosen.
     ReportWindow *openChild(int row);
 
     void printTo(QPagedPaintDevice *device) const;
@@ -38,7 +56,13 @@ private:
 
     QString folder_;
     std::vector<History> children_;
+    QDate today_;
     QWidget *page_;
     PeriodChooser *period_;
-    QTableWidget *table_;
+    QTabWidget *pages_;
+    ClassroomModel *model_;
+    QSortFilterProxyModel *sorted_;
+    FrozenColumnView *table_;
+    ClassMap *map_;
+    QLabel *mostWeak_;
 };

@@ -2,6 +2,7 @@
 //   kuku99-report [JOURNAL|FOLDER] [--period P]           the report in a window
 //   kuku99-report --pdf FILE [JOURNAL|FOLDER] [--period P]  the same as a PDF file; no display needed
 //   kuku99-report --export CSV [JOURNAL]                   every answer as CSV ("-": standard output)
+//   kuku99-report --export CSV FOLDER                      the class table as CSV, one line per child
 // Without JOURNAL, the journal of the child who practised last on this
 // computer; a FOLDER is a classroom, every *.sqlite in it one child.
 #include "journal/children.h"
@@ -10,6 +11,7 @@
 #include "platform/qttranslations.h"
 #include "report/classroomwindow.h"
 #include "report/periodchooser.h"
+#include "report/classtable.h"
 #include "report/reportwindow.h"
 #include "report/targetcheck.h"
 #include "report/texts.h"
@@ -124,43 +126,57 @@ int exportAnswers(int &argc, char **argv, const QString &target, QString journal
         complain(QStringLiteral("きろく %1 がありません").arg(QDir::toNativeSeparators(journal)));
         return 1;
     }
-    const QString cannotRead = QStringLiteral("きろく %1 を書き出せません（九九のきろくではないか、こわれています）")
-                                   .arg(QDir::toNativeSeparators(journal));
+    // A folder is a class: its table, one line per child.
+    const bool isClass = QFileInfo(journal).isDir();
+    const QString cannotRead = isClass ? QStringLiteral("クラスのきろく %1 を書き出せません").arg(QDir::toNativeSeparators(journal))
+                                       : QStringLiteral("きろく %1 を書き出せません（九九のきろくではないか、こわれています）")
+                                             .arg(QDir::toNativeSeparators(journal));
     QString error;
+    int skipped = 0;
+    const auto write = [&](QIODevice &out) {
+        return isClass ? exportClassCsv(journal, out, &error) : exportCsv(journal, out, &error, &skipped);
+    };
+    const auto tellSkipped = [&] {
+        if (skipped)
+            complain(QStringLiteral("きろく %1 の %2 件は、使えない値なのでとばしました")
+                         .arg(QDir::toNativeSeparators(journal))
+                         .arg(skipped));
+    };
     if (target == QLatin1String("-")) {
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly)) {
             complain(QStringLiteral("標準出力に書けません"));
             return 1;
         }
-        if (!exportCsv(journal, out, &error)) {
+        if (!write(out)) {
             complain(cannotRead);
             return 1;
         }
+        tellSkipped();
         return 0;
     }
-    const QString refused = refusedTarget(target, {journal});
+    const QString refused = refusedTarget(target, isClass ? ClassroomWindow::journalsIn(journal) : QStringList{journal});
     if (!refused.isEmpty()) {
         complain(refused + QStringLiteral("。CSV には別の名前をえらんでください"));
         return 1;
     }
+    const QString cannotWrite = QStringLiteral("ファイル %1 に書き込めません（ディスクがいっぱいか、書き込めない場所です）")
+                                    .arg(QDir::toNativeSeparators(target));
     // The CSV file is replaced whole, or not at all.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         complain(QStringLiteral("ファイル %1 を作成できません").arg(QDir::toNativeSeparators(target)));
         return 1;
     }
-    if (!exportCsv(journal, out, &error)) {
-        complain(out.error() == QFileDevice::NoError ? cannotRead
-                                                     : QStringLiteral("ファイル %1 に書き込めません（ディスクがいっぱいか、書き込めない場所です）")
-                                                           .arg(QDir::toNativeSeparators(target)));
+    if (!write(out)) {
+        complain(out.error() == QFileDevice::NoError ? cannotRead : cannotWrite);
         return 1;
     }
     if (!out.commit()) {
-        complain(QStringLiteral("ファイル %1 に書き込めません（ディスクがいっぱいか、書き込めない場所です）")
-                     .arg(QDir::toNativeSeparators(target)));
+        complain(cannotWrite);
         return 1;
     }
+    tellSkipped();
     return 0;
 }
 

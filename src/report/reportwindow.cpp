@@ -219,6 +219,9 @@ void ReportWindow::refresh()
         summary_->setText(QStringLiteral("まだきろくがありません。九九をおぼえよう！で答えると、ここに出ます"));
     else
         summary_->setText(now ? ReportText::nowLine(shown_, days_) : ReportText::periodLine(shown_));
+    // Entries a damaged or crafted journal holds outside what the program writes.
+    if (history_.skipped)
+        summary_->setText(summary_->text() + QStringLiteral("（使えない記録 %1件はとばしました）").arg(history_.skipped));
 
     gridBox_->setTitle(gridTitle(shown_.rule));
     gridRule_->setText(ReportText::gridRule(shown_.rule));

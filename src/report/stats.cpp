@@ -33,7 +33,7 @@ struct Counter {
             ++tally.right;
         if (a.ms < 0)
             return;
-        tally.spentMs += a.ms;
+        tally.spentMs += practiceMs(a);
         if (a.result != JournalResult::Shown)
             ms.push_back(a.ms);
     }
@@ -77,17 +77,18 @@ private:
     qint64 m_number = 0;
 };
 
-// The last RecentAnswers answers of each fact made on or before `upTo` (all
-// when invalid), found from the end backwards.
-std::array<Counter, 81> recentCounters(const History &history, const QDate &upTo)
+// The last RecentAnswers answers of each fact made within the period, found
+// from the end backwards.
+std::array<Counter, 81> recentCounters(const History &history, const Period &period)
 {
     std::array<Counter, 81> recent;
     int full = 0;
+    const bool everything = !period.from.isValid() && !period.to.isValid();
     Days days;
     bool taken = true;
     for (auto it = history.answers.rbegin(); it != history.answers.rend() && full < 81; ++it) {
-        if (upTo.isValid() && days.next(*it))
-            taken = days.day() <= upTo;
+        if (!everything && days.next(*it))
+            taken = period.contains(days.day());
         if (!taken)
             continue;
         Counter &c = recent[std::size_t(factIndex(it->dan, it->kake))];
@@ -166,7 +167,7 @@ Summary summarize(const History &history, const Period &period)
 
 Summary summarizeRecent(const History &history, const QDate &upTo)
 {
-    std::array<Counter, 81> facts = recentCounters(history, upTo);
+    std::array<Counter, 81> facts = recentCounters(history, Period{QDate(), upTo});
     Summary s;
     s.rule = Rule::Recent;
     settleRows(facts, s);
@@ -234,9 +235,9 @@ std::vector<WeekTally> weekTallies(const std::vector<DayTally> &days, int count)
     return weeks;
 }
 
-std::vector<WeakFact> weakFacts(const History &history)
+std::vector<WeakFact> weakFacts(const History &history, const Period &period)
 {
-    std::array<Counter, 81> recent = recentCounters(history, QDate());
+    std::array<Counter, 81> recent = recentCounters(history, period);
     std::array<WeakFact, 81> all{};
     std::vector<int> weak; // fact indices
     for (int dan = 1; dan <= 9; ++dan) {
@@ -408,4 +409,18 @@ std::vector<Session> sessions(const History &history, const Period &period)
         out.push_back(std::move(s));
     }
     return out;
+}
+
+qint64 practisedMs(const History &history, const Period &period)
+{
+    qint64 total = 0;
+    Days days;
+    bool inPeriod = false;
+    for (const HistoryAnswer &a : history.answers) {
+        if (days.next(a))
+            inPeriod = period.contains(days.day());
+        if (inPeriod)
+            total += practiceMs(a);
+    }
+    return total;
 }

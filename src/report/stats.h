@@ -112,10 +112,11 @@ struct WeakFact {
     bool slow;     // median over QuickMs
     bool reverseOfPrevious; // kake × dan of the fact before it in the list
 };
-// Over the whole history: the facts with at least WeakMinAnswers answers that
-// are still weak, the most often wrong first, then the slowest; a fact whose
-// reverse (7 × 3 for 3 × 7) is weak too is followed by it.
-std::vector<WeakFact> weakFacts(const History &history);
+// The facts with at least WeakMinAnswers answers that are still weak, judged
+// by their last answers within the period (the whole history by default), the
+// most often wrong first, then the slowest; a fact whose reverse (7 × 3 for
+// 3 × 7) is weak too is followed by it.
+std::vector<WeakFact> weakFacts(const History &history, const Period &period = Period());
 
 // One sitting at the program, from its start to its end, with the test runs
 // and redos in it and the answers given outside them ("free" practice).
@@ -147,3 +148,12 @@ std::vector<Session> sessions(const History &history, const Period &period);
 // Median of the typed answers' times in [begin, end) of `history`, with the
 // tallies of right and all answers.
 Tally tallyOf(const History &history, int begin, int end);
+
+// The time an answer adds to the time practised: its time on screen (counted
+// only while the child could see it and act), nothing when that is not known
+// or longer than BreakMs (the window left open while the child was away).
+constexpr int BreakMs = 2 * 60 * 1000;
+inline qint64 practiceMs(const HistoryAnswer &a) { return a.ms >= 0 && a.ms <= BreakMs ? a.ms : 0; }
+// How long the child practised within the period, in ms: the same time
+// practised as each day's (Tally::spentMs).
+qint64 practisedMs(const History &history, const Period &period);

@@ -82,6 +82,7 @@ void HistoryMaker::answerAt(qint64 t, int offset, int dan, int kake, const QStri
                             qint64 ms, JournalMode mode)
 {
     QSqlQuery &q = *answerQuery_;
+    // The program records NULL for a time on screen it does not know.
     for (const QVariant &v : {QVariant(t), QVariant(offset), QVariant(dan), QVariant(kake), QVariant(typed),
                               QVariant(int(result)), ms < 0 ? QVariant() : QVariant(ms), QVariant(int(mode))})
         q.addBindValue(v);

@@ -35,9 +35,9 @@ void makeKnownJournal(const QString &path)
     m.sessionEnd(Japan.addSecs(12));
     m.answer(QDateTime(QDate(2026, 12, 14), QTime(19, 30), QTimeZone(-5 * 3600)), 9, 9, QStringLiteral("81"),
              JournalResult::Right, 700, JournalMode::Random);
-    m.answer(QDateTime(QDate(2026, 12, 15), QTime(0, 30), QTimeZone::utc()), 6, 7, QStringLiteral("4,2"),
+    m.answer(QDateTime(QDate(2026, 12, 15), QTime(0, 30), QTimeZone::utc()), 6, 7, QStringLiteral("43"),
              JournalResult::Wrong, 1000, JournalMode::Free);
-    m.answer(QDateTime(QDate(2026, 1, 1), QTime(6, 0), QTimeZone(5 * 3600 + 45 * 60)), 2, 3, QStringLiteral("1\""),
+    m.answer(QDateTime(QDate(2026, 1, 1), QTime(6, 0), QTimeZone(5 * 3600 + 45 * 60)), 2, 3, QStringLiteral("5"),
              JournalResult::Wrong, 0, JournalMode::Free);
     QVERIFY(m.commit());
 }
@@ -47,8 +47,8 @@ const QByteArray KnownCsv = "time,dan,kake,typed,result,ms,mode\n"
                             "2026-12-15T09:30:05.000+09:00,7,8,54,wrong,4300,test\n"
                             "2026-12-15T09:30:09.999+09:00,7,8,,shown,9000,redo\n"
                             "2026-12-14T19:30:00.000-05:00,9,9,81,right,700,random\n"
-                            "2026-12-15T00:30:00.000+00:00,6,7,\"4,2\",wrong,1000,free\n"
-                            "2026-01-01T06:00:00.000+05:45,2,3,\"1\"\"\",wrong,0,free\n";
+                            "2026-12-15T00:30:00.000+00:00,6,7,43,wrong,1000,free\n"
+                            "2026-01-01T06:00:00.000+05:45,2,3,5,wrong,0,free\n";
 
 QByteArray fileBytes(const QString &path)
 {

@@ -9,7 +9,9 @@
 #include "historymaker.h"
 #include "journal/schema.h"
 #include "platform/qttranslations.h"
+#include "report/classroommodel.h"
 #include "report/classroomwindow.h"
+#include "report/frozencolumnview.h"
 #include "report/daycharts.h"
 #include "report/factgrid.h"
 #include "report/periodchooser.h"
@@ -21,9 +23,13 @@
 #include <QCategoryAxis>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -39,6 +45,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -304,6 +311,10 @@ private slots:
     void classroom();
     void classroomOpensAChild();
     void oneFileMenu();
+    void classroomSortsEveryColumn_data();
+    void classroomSortsEveryColumn();
+    void classroomNamesStayInView();
+    void classroomFitsTheScreen();
 };
 
 void TestReportWindow::titleAndHeading()
@@ -888,35 +899,39 @@ void TestReportWindow::classroom()
     notes.close();
 
     ClassroomWindow w(room.path());
-    w.periodChooser()->setToday(QDate(2026, 12, 15));
+    w.setToday(QDate(2026, 12, 15));
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("九九のきろく"));
     QCOMPARE(w.periodChooser()->choiceBox()->currentText(), QStringLiteral("ぜんぶ")); // no 「いま」 for a class
-    QTableWidget *t = w.table();
+    const QAbstractItemModel *t = w.sortModel();
     QCOMPARE(t->rowCount(), 4);
-    const auto text = [t](int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
-    const int row7 = 4 + 6; // the column of 7の段
-    const int weak = 4 + 9;
-    QCOMPARE(t->horizontalHeaderItem(weak)->text(), QStringLiteral("にがてな九九"));
-    QCOMPARE(t->horizontalHeaderItem(row7)->text(), QStringLiteral("7の段"));
-    // name, answers, right, time, and 7の段
-    QCOMPARE((QStringList{text(0, 0), text(0, 1), text(0, 2), text(0, 3), text(0, row7)}),
-             (QStringList{"hanako", "10回", "50%", "2.0秒", "△ 50%\n2.0秒"}));
+    const auto text = [t](int r, int c) { return t->index(r, c).data().toString(); };
+    const int row7 = ClassroomModel::FirstRow + 6; // the column of 7の段
+    const int weak = ClassroomModel::Weak;
+    QCOMPARE(t->headerData(weak, Qt::Horizontal).toString(), QStringLiteral("にがてな九九"));
+    QCOMPARE(t->headerData(row7, Qt::Horizontal).toString(), QStringLiteral("7の段"));
+    // name, answers, right, time, last day, this week, and 7の段
+    QCOMPARE((QStringList{text(0, 0), text(0, 1), text(0, 2), text(0, 3), text(0, 4), text(0, 5), text(0, row7)}),
+             (QStringList{"hanako", "10回", "50%", "2.0秒", "2026/12/15（火）", "0分", "△ 50%\n2.0秒"}));
     QCOMPARE(text(1, 0), QStringLiteral("jiro"));
     QCOMPARE(text(1, 1), QStringLiteral("読めません"));
+    QCOMPARE(text(1, weak), QStringLiteral("九九のきろくではありません"));
     QCOMPARE((QStringList{text(2, 0), text(2, 1), text(2, row7)}), (QStringList{"taro", "10回", "◎ 100%\n1.2秒"}));
     QCOMPARE((QStringList{text(3, 0), text(3, row7), text(3, weak)}),
              (QStringList{QStringLiteral("はると"), "○ 100%\n4.0秒", "7×7"}));
-    QCOMPARE(t->item(2, row7)->data(FactGrid::LevelRole).toInt(), int(Level::Quick));
+    QCOMPARE(t->index(2, row7).data(FactGrid::LevelRole).toInt(), int(Level::Quick));
     QCOMPARE(text(0, weak), QStringLiteral("7×7"));
     QCOMPARE(text(2, weak), QString());
-    QCOMPARE(text(2, 4), QString()); // 1の段 never answered
+    QCOMPARE(text(2, ClassroomModel::FirstRow), QString()); // 1の段 never answered
 
-    // A period without answers empties every row but keeps the names.
+    // A period without answers empties every row but keeps the names, the
+    // last day practised, and the weak facts of that period (none).
     w.periodChooser()->setDates(QDate(2026, 11, 1), QDate(2026, 11, 30));
     QCOMPARE(text(2, 0), QStringLiteral("taro"));
     QCOMPARE(text(2, 1), QStringLiteral("0回"));
     QCOMPARE(text(2, row7), QString());
+    QCOMPARE(text(0, weak), QString());
+    QCOMPARE(text(0, ClassroomModel::LastDay), QStringLiteral("2026/12/15（火）"));
 
     const QString pdf = room.filePath(QStringLiteral("class.pdf"));
     QVERIFY(w.savePdf(pdf));
@@ -929,7 +944,7 @@ void TestReportWindow::classroomOpensAChild()
     QTemporaryDir room;
     QVERIFY(QFile::copy(fortnight_, room.filePath(QStringLiteral("taro.sqlite"))));
     ClassroomWindow w(room.path());
-    w.periodChooser()->setToday(QDate(2026, 12, 15));
+    w.setToday(QDate(2026, 12, 15));
     w.periodChooser()->setChoice(PeriodChooser::Last7Days);
     ReportWindow *child = w.openChild(0);
     QVERIFY(child);
@@ -955,6 +970,143 @@ void TestReportWindow::oneFileMenu()
     QCOMPARE(texts(report.get()), (QStringList{"印刷(&P)...", "印刷のプレビュー(&V)...", "PDFで保存(&D)...",
                                                "PNGで保存(&G)...", QString(), "閉じる(&C)"}));
     QCOMPARE(texts(&classroom), texts(report.get()));
+}
+
+// A class of four children (kana and kanji names) who differ in every
+// column, and a damaged journal.
+void makeClass(const QString &folder)
+{
+    const struct {
+        const char *name;
+        int right, wrong, ms, day, dan;
+    } children[] = {{"さくら", 9, 1, 1500, 15, 3}, {"健太", 4, 4, 2500, 14, 7}, {"あおい", 12, 0, 900, 11, 2},
+                    {"けんじ", 3, 3, 4000, 15, 9}};
+    for (const auto &c : children) {
+        HistoryMaker m(QDir(folder).filePath(QString::fromUtf8(c.name) + QStringLiteral(".sqlite")));
+        for (int i = 0; i < c.right + c.wrong; ++i)
+            m.answer(at(c.day, 9, 0, i * 5), c.dan, 6, QString::number(c.dan * 6),
+                     i < c.right ? JournalResult::Right : JournalResult::Wrong, c.ms, JournalMode::Free);
+    }
+    QFile damaged(QDir(folder).filePath(QStringLiteral("じろう.sqlite")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a journal");
+}
+
+QStringList names(ClassroomWindow &w)
+{
+    QStringList out;
+    for (int r = 0; r < w.sortModel()->rowCount(); ++r)
+        out << w.sortModel()->index(r, ClassroomModel::Name).data().toString();
+    return out;
+}
+
+// Clicks the header of `column` as a teacher would; the names' header is
+// the one of the column that stays in view.
+void clickHeader(ClassroomWindow &w, int column)
+{
+    QTableView *view = column == ClassroomModel::Name ? w.table()->frozenView() : w.table();
+    if (column != ClassroomModel::Name)
+        w.table()->scrollTo(w.sortModel()->index(0, column));
+    QHeaderView *h = view->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+}
+
+void TestReportWindow::classroomSortsEveryColumn_data()
+{
+    QTest::addColumn<int>("column");
+    for (int c = 0; c < ClassroomModel::Columns; ++c)
+        QTest::newRow(qPrintable(ClassroomModel().headerData(c, Qt::Horizontal).toString())) << c;
+}
+
+// One click sorts by the column, the next the other way round; files that
+// cannot be read come before every child with answers.
+void TestReportWindow::classroomSortsEveryColumn()
+{
+    QFETCH(int, column);
+    QTemporaryDir room;
+    makeClass(room.path());
+    ClassroomWindow w(room.path());
+    w.setToday(QDate(2026, 12, 15));
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The class list's order at first: by reading, 健太 among the け.
+    QCOMPARE(names(w), (QStringList{"あおい", "けんじ", "健太", "さくら", "じろう"}));
+    const auto sortValues = [&] {
+        QList<double> out;
+        for (int r = 0; r < w.sortModel()->rowCount(); ++r)
+            out << w.sortModel()->index(r, column).data(ClassroomModel::SortRole).toDouble();
+        return out;
+    };
+    for (int click = 0; click < 2; ++click) {
+        clickHeader(w, column);
+        QHeaderView *h = w.table()->horizontalHeader();
+        QCOMPARE(h->sortIndicatorSection(), column);
+        QList<double> values = sortValues();
+        if (h->sortIndicatorOrder() == Qt::DescendingOrder)
+            std::reverse(values.begin(), values.end());
+        QVERIFY2(std::is_sorted(values.begin(), values.end()), qPrintable(names(w).join(QLatin1Char(' '))));
+        QVERIFY(values.front() < values.back()); // the column tells the children apart
+    }
+    if (column == ClassroomModel::Name) // first click: the other way round
+        QCOMPARE(names(w), (QStringList{"あおい", "けんじ", "健太", "さくら", "じろう"}));
+    if (column == ClassroomModel::Answers)
+        QCOMPARE(names(w), (QStringList{"あおい", "さくら", "健太", "けんじ", "じろう"}));
+}
+
+// Scrolled to the far right, the names are still there, in the row of their
+// figures; a name of 248 characters is cut short with an ellipsis instead of
+// pushing the figures off the window.
+void TestReportWindow::classroomNamesStayInView()
+{
+    QTemporaryDir room;
+    makeClass(room.path());
+    const QString longName = QStringLiteral("hanako-").repeated(36).left(248);
+    QVERIFY(QFile::copy(room.filePath(QStringLiteral("さくら.sqlite")), room.filePath(longName + QStringLiteral(".sqlite"))));
+    ClassroomWindow w(room.path());
+    w.setToday(QDate(2026, 12, 15));
+    w.resize(700, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    FrozenColumnView *t = w.table();
+    QVERIFY(t->columnWidth(ClassroomModel::Name) <= t->fontMetrics().horizontalAdvance(QString(8, QChar(0x3042))) + 16);
+    QVERIFY(t->columnViewportPosition(ClassroomModel::Answers) < t->viewport()->width() / 2);
+    const int longRow = int(names(w).indexOf(longName));
+    QVERIFY(longRow >= 0);
+    QCOMPARE(t->model()->index(longRow, 0).data(Qt::ToolTipRole).toString().section(QLatin1Char('\n'), 0, 0), longName);
+
+    t->horizontalScrollBar()->setValue(t->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(t->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(t->columnViewportPosition(ClassroomModel::Name) < 0); // scrolled away under it
+    QTableView *names_ = t->frozenView();
+    QVERIFY(names_->isVisible());
+    QCOMPARE(names_->width(), t->columnWidth(ClassroomModel::Name));
+    for (int r = 0; r < 3; ++r) {
+        const QPoint middle(names_->width() / 2, names_->rowViewportPosition(r) + names_->rowHeight(r) / 2);
+        QCOMPARE(names_->indexAt(middle).data().toString(), names(w)[r]);
+        QCOMPARE(names_->rowViewportPosition(r), t->rowViewportPosition(r));
+    }
+}
+
+// The window, and all it needs, fits the screen it opens on (run on a
+// 1366 x 768 screen, and at 200 %).
+void TestReportWindow::classroomFitsTheScreen()
+{
+    QTemporaryDir room;
+    for (int i = 0; i < 30; ++i)
+        makeChild(room.filePath(QStringLiteral("child%1.sqlite").arg(i)), 5 + i % 5, i % 3, 1000 + 100 * i);
+    ClassroomWindow w(room.path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect screen = w.screen()->availableGeometry();
+    QVERIFY2(w.width() <= screen.width() && w.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(w.width()).arg(w.height()).arg(screen.width()).arg(screen.height())));
+    QVERIFY(w.minimumSizeHint().width() <= screen.width());
+    QVERIFY(w.minimumSizeHint().height() <= screen.height());
+    if (screen.width() >= 1300) // at full size, every column shows without scrolling
+        QCOMPARE(w.table()->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TestReportWindow)

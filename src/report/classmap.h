@@ -1,0 +1,21 @@
+// The class on the 9 × 9 table: for each fact, how many children are still
+// weak on it in the chosen period, the cell the deeper red the larger their
+// share of the class, so that the teacher sees what to go over tomorrow.
+#pragma once
+
+#include "report/classtable.h"
+
+#include <QTableWidget>
+
+class ClassMap : public QTableWidget {
+    Q_OBJECT
+public:
+    // The number of children weak on a cell's fact (int).
+    static constexpr int CountRole = Qt::UserRole + 3;
+
+    explicit ClassMap(QWidget *parent = nullptr);
+    void setRows(const std::vector<ClassRow> &rows);
+    QSize sizeHint() const override;
+    // The cell's colour for `count` of `children` (white for none).
+    static QColor shade(int count, int children);
+};
