@@ -2,39 +2,11 @@
 
 #include "report/texts.h"
 
-#include <QHeaderView>
-
-namespace {
-constexpr int CellWidth = 66;
-constexpr int CellHeight = 42;
-} // namespace
-
-ClassMap::ClassMap(QWidget *parent) : QTableWidget(9, 9, parent)
+ClassMap::ClassMap(QWidget *parent) : FactTable(parent)
 {
     setObjectName(QStringLiteral("classMap"));
-    setEditTriggers(NoEditTriggers);
-    setSelectionMode(NoSelection);
     // As large as its cells and no larger; on a small screen it scrolls.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    QStringList across, down;
-    for (int i = 1; i <= 9; ++i) {
-        across << QStringLiteral("×%1").arg(i);
-        down << ReportText::rowName(i);
-    }
-    setHorizontalHeaderLabels(across);
-    setVerticalHeaderLabels(down);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setDefaultSectionSize(CellWidth);
-    verticalHeader()->setDefaultSectionSize(CellHeight);
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            auto *cell = new QTableWidgetItem;
-            cell->setTextAlignment(Qt::AlignCenter);
-            cell->setForeground(Qt::black);
-            setItem(r, c, cell);
-        }
-    }
     setRows({});
 }
 
@@ -65,7 +37,7 @@ void ClassMap::setRows(const std::vector<ClassRow> &rows)
     for (int dan = 1; dan <= 9; ++dan) {
         for (int kake = 1; kake <= 9; ++kake) {
             const std::size_t i = std::size_t(factIndex(dan, kake));
-            QTableWidgetItem *cell = item(dan - 1, kake - 1);
+            QTableWidgetItem *cell = this->cell(dan, kake);
             cell->setText(counts[i] ? QStringLiteral("%1人").arg(counts[i]) : QString());
             cell->setBackground(shade(counts[i], children));
             cell->setData(CountRole, counts[i]);
@@ -76,10 +48,4 @@ void ClassMap::setRows(const std::vector<ClassRow> &rows)
                                        : ReportText::fact(dan, kake) + QStringLiteral("\nにがてな子はいません"));
         }
     }
-}
-
-QSize ClassMap::sizeHint() const
-{
-    return QSize(verticalHeader()->sizeHint().width() + 9 * CellWidth + 2 * frameWidth(),
-                 horizontalHeader()->sizeHint().height() + 9 * CellHeight + 2 * frameWidth());
 }

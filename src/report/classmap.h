@@ -4,10 +4,9 @@
 #pragma once
 
 #include "report/classtable.h"
+#include "report/facttable.h"
 
-#include <QTableWidget>
-
-class ClassMap : public QTableWidget {
+class ClassMap : public FactTable {
     Q_OBJECT
 public:
     // The number of children weak on a cell's fact (int).
@@ -15,7 +14,6 @@ public:
 
     explicit ClassMap(QWidget *parent = nullptr);
     void setRows(const std::vector<ClassRow> &rows);
-    QSize sizeHint() const override;
     // The cell's colour for `count` of `children` (white for none).
     static QColor shade(int count, int children);
 };

@@ -3,11 +3,10 @@
 // answers and its median answer time.
 #pragma once
 
+#include "report/facttable.h"
 #include "report/stats.h"
 
-#include <QTableWidget>
-
-class FactGrid : public QTableWidget {
+class FactGrid : public FactTable {
     Q_OBJECT
 public:
     // The role under which each cell keeps its Level (as int), for the tests
@@ -16,5 +15,4 @@ public:
 
     explicit FactGrid(QWidget *parent = nullptr);
     void setSummary(const Summary &summary);
-    QSize sizeHint() const override;
 };

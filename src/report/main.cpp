@@ -95,6 +95,15 @@ void choose(PeriodChooser *chooser, const PeriodChoice &period)
 
 // The same names as the drill program, so that both find the journal in the
 // same folder.
+// The report's windows and paper: the program's names, Qt's own texts in
+// Japanese, one look on every desktop.
+void setUp(QApplication &app)
+{
+    Journal::setProgramNames();
+    installJapaneseQtTexts(app);
+    app.setStyle(QStringLiteral("Fusion"));
+}
+
 // The journal a report is about: the one named, or the journal of the child
 // who practised last on this computer (the only one, in most families).
 struct Source {
@@ -185,9 +194,7 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
     // Paper needs no screen: the report is laid out on Qt's offscreen platform.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Journal::setProgramNames();
-    installJapaneseQtTexts(app);
-    app.setStyle(QStringLiteral("Fusion"));
+    setUp(app);
     const Source from = sourceOf(source);
     const QString path = from.path;
     const bool folder = QFileInfo(path).isDir();
@@ -225,9 +232,7 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
 int showWindow(int &argc, char **argv, const QString &source, const PeriodChoice &period)
 {
     QApplication app(argc, argv);
-    Journal::setProgramNames();
-    installJapaneseQtTexts(app);
-    app.setStyle(QStringLiteral("Fusion"));
+    setUp(app);
     const Source from = sourceOf(source);
     const QString path = from.path;
     // The windows carry the report's own menu entry's name, apart from the

@@ -416,6 +416,17 @@ read_question() {
   DK="$dan $kake"
 }
 
+# wait_question "D K": waits until that question is on screen.
+wait_question() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while :; do
+    read_question
+    [[ $DK == "$1" ]] && return 0
+    ((SECONDS < deadline)) || fail "expected question $1 on screen, it shows $DK"
+    sleep 0.05
+  done
+}
+
 # ---------------------------------------------------------------- program
 
 # new_program_folder NAME: a fresh copy of the program folder; prints its path.

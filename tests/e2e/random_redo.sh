@@ -21,17 +21,6 @@ wait_question_change() {
   done
 }
 
-# wait_question "D K": waits until that question is on screen.
-wait_question() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while :; do
-    read_question
-    [[ $DK == "$1" ]] && return 0
-    ((SECONDS < deadline)) || fail "expected question $1 on screen, it shows $DK"
-    sleep 0.05
-  done
-}
-
 start_display
 dir=$(new_program_folder prog)
 start_main "$dir"

@@ -10,17 +10,6 @@ command -v pdftotext >/dev/null || fail "pdftotext (poppler-utils) is missing"
 start_display
 dir=$(new_program_folder prog)
 
-# wait_question "D K": waits until that question is on screen.
-wait_question() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while :; do
-    read_question
-    [[ $DK == "$1" ]] && return 0
-    ((SECONDS < deadline)) || fail "expected question $1 on screen, it shows $DK"
-    sleep 0.05
-  done
-}
-
 start_main "$dir"
 
 step "テスト: 81 answers in order, 4x6, 5x5 and 7x5 wrong"

@@ -4,6 +4,7 @@
 // whatever they are, and a file written by hand is read as IT staff write it.
 #include "journal/children.h"
 #include "journal/journal.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,12 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void touch(const QString &path)
 {

@@ -5,6 +5,7 @@
 #include "historymaker.h"
 #include "journal/history.h"
 #include "readonlyfolder.h"
+#include "testfiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -49,12 +50,6 @@ const QByteArray KnownCsv = "time,dan,kake,typed,result,ms,mode\n"
                             "2026-12-14T19:30:00.000-05:00,9,9,81,right,700,random\n"
                             "2026-12-15T00:30:00.000+00:00,6,7,43,wrong,1000,free\n"
                             "2026-01-01T06:00:00.000+05:45,2,3,5,wrong,0,free\n";
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // The report program as a shell would start it, with no display at all.
 QProcess *report(const QStringList &args, const QString &dataHome = QString())
@@ -249,36 +244,6 @@ QStringList files(const QString &folder)
     for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
         out << f.fileName() + QLatin1Char(' ') + QString::fromLatin1(fileBytes(f.filePath()).toHex().left(64));
     return out;
-}
-
-// The text of a PDF file, as pdftotext reads it (in its layout, one line a line).
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// A line of `text` that holds all of `words`, in their order.
-bool hasLine(const QString &text, const QStringList &words)
-{
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        qsizetype at = 0;
-        bool all = true;
-        for (const QString &w : words) {
-            at = line.indexOf(w, at);
-            if (at < 0) {
-                all = false;
-                break;
-            }
-            at += w.size();
-        }
-        if (all)
-            return true;
-    }
-    return false;
 }
 
 } // namespace

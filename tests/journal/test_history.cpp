@@ -6,6 +6,7 @@
 #include "historymaker.h"
 #include "journal/history.h"
 #include "journal/schema.h"
+#include "testfiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -38,13 +39,6 @@ void runSql(const QString &path, const QStringList &statements)
             QVERIFY2(q.exec(s), qPrintable(s + QStringLiteral(": ") + q.lastError().text()));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
 // A session of two good answers, around the row under test.

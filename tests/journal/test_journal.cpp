@@ -5,6 +5,7 @@
 #include "journal/journal.h"
 #include "journal/schema.h"
 #include "readonlyfolder.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,19 +70,6 @@ QVariant pragma(const QString &path, const QString &name)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("pragma"));
     return value;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // Error texts handed to the handler, and the threads they came on.

@@ -6,6 +6,7 @@
 #include "journal/publisher.h"
 #include "journal/schema.h"
 #include "readonlyfolder.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,19 +72,6 @@ void practise(const QString &path, const QDateTime &start, int answers, int firs
         j.answer(start.addSecs(i + 1), i % 9 + 1, 3, QString::number((i % 9 + 1) * 3), JournalResult::Right,
                  firstMs + i, JournalMode::Free);
     j.sessionEnd(start.addSecs(answers + 1));
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 void makeDatabase(const QString &path, const QStringList &statements)

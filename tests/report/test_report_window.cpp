@@ -17,6 +17,7 @@
 #include "report/periodchooser.h"
 #include "report/reportwindow.h"
 #include "report/sessionmodel.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QBarSet>
@@ -204,36 +205,6 @@ void choose(PeriodChooser *p, PeriodChooser::Choice choice)
 {
     // As a parent does it: through the choice box.
     p->choiceBox()->setCurrentIndex(p->choiceBox()->findData(int(choice)));
-}
-
-// The text of a PDF file as pdftotext reads it, in its layout.
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// A line of `text` with all of `words` in their order.
-bool hasLine(const QString &text, const QStringList &words)
-{
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        qsizetype from = 0;
-        bool all = true;
-        for (const QString &w : words) {
-            from = line.indexOf(w, from);
-            if (from < 0) {
-                all = false;
-                break;
-            }
-            from += w.size();
-        }
-        if (all)
-            return true;
-    }
-    return false;
 }
 
 // Answers the modal dialogs that `action` opens, one after the other, with

@@ -1,0 +1,36 @@
+#include "report/facttable.h"
+
+#include "report/texts.h"
+
+#include <QHeaderView>
+
+FactTable::FactTable(QWidget *parent) : QTableWidget(9, 9, parent)
+{
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(NoSelection);
+    QStringList across, down;
+    for (int i = 1; i <= 9; ++i) {
+        across << QStringLiteral("×%1").arg(i);
+        down << ReportText::rowName(i);
+    }
+    setHorizontalHeaderLabels(across);
+    setVerticalHeaderLabels(down);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultSectionSize(CellWidth);
+    verticalHeader()->setDefaultSectionSize(CellHeight);
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            auto *item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setForeground(Qt::black);
+            setItem(r, c, item);
+        }
+    }
+}
+
+QSize FactTable::sizeHint() const
+{
+    return QSize(verticalHeader()->sizeHint().width() + 9 * CellWidth + 2 * frameWidth(),
+                 horizontalHeader()->sizeHint().height() + 9 * CellHeight + 2 * frameWidth());
+}
