@@ -203,7 +203,10 @@ double startupMs(const QString &self, const QString &which, const QString &runti
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // On the X server the benchmark runs on (scripts/bench.sh gives it Xvfb),
+    // as a family's desktop starts it; without one, offscreen.
+    if (env.value(QStringLiteral("DISPLAY")).isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     // Its answer history goes there too, never into the user's own.
     env.insert(QStringLiteral("XDG_DATA_HOME"), runtimeDir);
@@ -247,7 +250,11 @@ int main(int argc, char **argv)
             a << QString::fromLocal8Bit(argv[i]);
         return a;
     }();
-    if (args.value(0) != QLatin1String("--child"))
+    // Start-up is timed on the X server when there is one; everything else
+    // is measured offscreen.
+    const bool onDisplay = args.value(0) == QLatin1String("--child")
+        || (args.value(0) == QLatin1String("--startup") && !qEnvironmentVariableIsEmpty("DISPLAY"));
+    if (!onDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (args.value(0) == QLatin1String("--child"))

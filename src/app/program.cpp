@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/afterfirstframe.h"
 #include "app/journalevents.h"
 #include "journal/journal.h"
 #include "platform/systemclock.h"
@@ -29,13 +30,13 @@ int runProgram(QApplication &app)
 {
     app.setStyle(QStringLiteral("Fusion"));
     installAccessibility();
-    app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
 
     SingleInstance instance(QString::fromLatin1(AppName));
     // Only a live copy holding the lock refuses the start: a lock that cannot
     // be had for any other reason (a read-only or full runtime folder) counts
     // as no other copy.
     if (instance.tryLock() == SingleInstance::HeldByAnother) {
+        app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppName),
                         QStringLiteral("%1 は二重起動できません").arg(QLatin1String(AppName)), QMessageBox::Ok);
         box.exec();
@@ -64,7 +65,6 @@ int runProgram(QApplication &app)
     // be written is said once, and the drill goes on without it.
     Journal journal;
     journal.setErrorHandler([&dialogs](const QString &text) { dialogs.error(text); });
-    journal.open(Journal::defaultPath());
     JournalEvents history(journal);
     Services services;
     services.clock = &clock;
@@ -76,10 +76,20 @@ int runProgram(QApplication &app)
     {
         TForm1 Form1(services);
         form1 = &Form1;
-        TForm2 Form2(&Form1);
-        Form1.attachPracticeSheet(&Form2);
         Form1.show();
+        // What the first frame does not need comes right after it. The
+        // journal keeps the records made before its file is open (the
+        // session's start, and any answer given meanwhile); the practice
+        // sheet stays hidden until a redo ends; the sounds are first needed
+        // at the first judgement, and the window's icon only by the desktop.
+        AfterFirstFrame rest(&Form1, [&] {
+            journal.open(Journal::defaultPath());
+            sound.warmUp({QStringLiteral("OK.WAV"), QStringLiteral("NG.WAV")});
+            Form1.attachPracticeSheet(new TForm2(&Form1));
+            app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+        });
         app.exec();
+        rest.runNow(); // should the window never have been painted
         form1 = nullptr;
     }
     instance.stopListening();
