@@ -224,19 +224,19 @@ double startupMs(const QString &self, const QString &which, const QString &runti
 int startup(const QString &self, int runs)
 {
     QTemporaryDir runtime;
-    std::vector<double> kuku, bare;
-    for (int i = 0; i < runs; ++i) { // alternate, so that both see the same machine
+    std::vector<double> kuku, bare, ratio;
+    for (int i = 0; i < runs; ++i) { // in pairs, so that both see the same machine
         kuku.push_back(startupMs(self, QStringLiteral("kuku"), runtime.path()));
         bare.push_back(startupMs(self, QStringLiteral("bare"), runtime.path()));
+        ratio.push_back(kuku.back() / bare.back());
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const double k = median(kuku), b = median(bare);
-    std::printf("startup: to the first painted frame, median of %d: program %.1f ms, bare Qt program %.1f ms, "
-                "ratio %.2f\n",
-                runs, k, b, k / b);
+    std::printf("startup: to the first painted frame, median of %d: program %.1f ms, bare Qt program %.1f ms; "
+                "ratio, median of the pairs: %.2f (goal <= 1.1: %s)\n",
+                runs, median(kuku), median(bare), median(ratio), median(ratio) <= 1.1 ? "met" : "MISSED");
     return 0;
 }
 
