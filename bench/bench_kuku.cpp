@@ -203,7 +203,10 @@ double startupMs(const QString &self, const QString &which, const QString &runti
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // On the X server the benchmark runs on (scripts/bench.sh gives it Xvfb),
+    // as a family's desktop starts it; without one, offscreen.
+    if (env.value(QStringLiteral("DISPLAY")).isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     // Its answer history and settings go there too, never into the user's
     // own (where several children would ask who practises).
@@ -223,19 +226,19 @@ double startupMs(const QString &self, const QString &which, const QString &runti
 int startup(const QString &self, int runs)
 {
     QTemporaryDir runtime;
-    std::vector<double> kuku, bare;
-    for (int i = 0; i < runs; ++i) { // alternate, so that both see the same machine
+    std::vector<double> kuku, bare, ratio;
+    for (int i = 0; i < runs; ++i) { // in pairs, so that both see the same machine
         kuku.push_back(startupMs(self, QStringLiteral("kuku"), runtime.path()));
         bare.push_back(startupMs(self, QStringLiteral("bare"), runtime.path()));
+        ratio.push_back(kuku.back() / bare.back());
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const double k = median(kuku), b = median(bare);
-    std::printf("startup: to the first painted frame, median of %d: program %.1f ms, bare Qt program %.1f ms, "
-                "ratio %.2f\n",
-                runs, k, b, k / b);
+    std::printf("startup: to the first painted frame, median of %d: program %.1f ms, bare Qt program %.1f ms; "
+                "ratio, median of the pairs: %.2f (goal <= 1.1: %s)\n",
+                runs, median(kuku), median(bare), median(ratio), median(ratio) <= 1.1 ? "met" : "MISSED");
     return 0;
 }
 
@@ -249,7 +252,11 @@ int main(int argc, char **argv)
             a << QString::fromLocal8Bit(argv[i]);
         return a;
     }();
-    if (args.value(0) != QLatin1String("--child"))
+    // Start-up is timed on the X server when there is one; everything else
+    // is measured offscreen.
+    const bool onDisplay = args.value(0) == QLatin1String("--child")
+        || (args.value(0) == QLatin1String("--startup") && !qEnvironmentVariableIsEmpty("DISPLAY"));
+    if (!onDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (args.value(0) == QLatin1String("--child"))

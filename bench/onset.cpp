@@ -9,9 +9,15 @@
 // sets both up. The sink's monitor is recorded without a break (parec), so a
 // sample's index is its time; the clock of the recording is tied to the
 // system's clock by the earliest arrival of its samples. Each sound is timed
-// from the start of the process that causes it (xdotool pressing "1" on the
-// first question, 1 × 1, which is right and plays OK.WAV; or paplay) to its
+// from the start of the process that causes it (xdotool pressing "2" on the
+// second question, 1 × 2, which is right and plays OK.WAV; or paplay) to its
 // first sample above 1 % of full scale.
+//
+// The first sound of a run is timed as a child meets it: the program started
+// afresh, its window shown and active, "つぎ" clicked, then the answer 0.8 s
+// later (STARTS starts) and 5 s later (STARTS more), each against paplay's
+// first sound after as long a quiet on the same sink. PRESSES key presses
+// once the program has played are each timed beside a paplay started fresh.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -91,7 +97,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         const char *argv[] = {"parec", "--device=kuku_null.monitor", "--raw", "--format=s16le", "--rate=44100",
-                              "--channels=1", "--latency-msec=5", nullptr};
+                              "--channels=1", "--latency-msec=2", nullptr};
         const int rc = posix_spawnp(&m_pid, "parec", &actions, nullptr, const_cast<char **>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -199,11 +205,12 @@ private:
     double m_start = 1e300;
 };
 
-// Starts the command and returns the seconds from its start to its first
-// sound; -1 if nothing was heard.
-double onset(Recorder &rec, const std::vector<std::string> &command)
+// Waits until the sink has been quiet for `quiet` seconds, starts the command
+// and returns the seconds from its start to its first sound; -1 if nothing
+// was heard.
+double onset(Recorder &rec, const std::vector<std::string> &command, double quiet)
 {
-    if (!rec.waitForQuiet(0.3, 10))
+    if (quiet > 0 && !rec.waitForQuiet(quiet, 10 + quiet))
         return -1;
     const double started = now();
     const pid_t pid = spawn(command);
@@ -225,6 +232,38 @@ void pause(std::mt19937 &random)
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 400)(random)));
 }
 
+// The program, started afresh in its folder, its window shown and active.
+class Program {
+public:
+    explicit Program(const std::string &folder) : m_pid(spawn({folder + "/kuku99"}, folder.c_str()))
+    {
+        for (int i = 0; i < 600 && m_window.empty(); ++i) {
+            m_window = output("xdotool search --onlyvisible --pid " + std::to_string(m_pid)
+                              + " --name '九九の基礎' 2>/dev/null | head -n1");
+            if (m_window.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (int i = 0; i < 600 && !m_window.empty() && output("xdotool getactivewindow 2>/dev/null") != m_window;
+             ++i) {
+            output("xdotool windowactivate " + m_window + " 2>/dev/null");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~Program()
+    {
+        kill(m_pid, SIGKILL);
+        finish(m_pid);
+    }
+    bool shown() const { return !m_window.empty(); }
+    // A click on "つぎ" (the keypad's tall key, in the middle of it), as a
+    // child moves on to the next question.
+    void clickNext() const { output("xdotool mousemove --window " + m_window + " 732 229 click 1"); }
+
+private:
+    pid_t m_pid;
+    std::string m_window;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -238,7 +277,8 @@ int main(int argc, char **argv)
     const int starts = argc > 3 ? std::atoi(argv[3]) : 7;
     const std::string okWav = folder + "/OK.WAV";
     const std::vector<std::string> paplay = {"paplay", okWav};
-    const std::vector<std::string> press = {"xdotool", "key", "1"};
+    // The answer to 1 × 2, the question after the first one.
+    const std::vector<std::string> press = {"xdotool", "key", "2"};
     std::mt19937 random(12345);
 
     Recorder rec;
@@ -247,57 +287,65 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> first, later, fresh;
-    const int perStart = (presses + starts - 1) / starts;
-    for (int s = 0; s < starts; ++s) {
-        const pid_t program = spawn({folder + "/kuku99"}, folder.c_str());
-        std::string window;
-        for (int i = 0; i < 600 && window.empty(); ++i) {
-            window = output("xdotool search --onlyvisible --pid " + std::to_string(program)
-                            + " --name '九九の基礎' 2>/dev/null | head -n1");
-            if (window.empty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (window.empty()) {
+    // The first sound of a run, met as a child meets it: the program started,
+    // its window shown and active, "つぎ" clicked, a pause, then the right
+    // answer; after a short pause and after a long one. Then paplay's first
+    // sound on the sink after the same quiet, and key presses once the
+    // program has played, each beside a paplay started fresh.
+    const int waits[] = {800, 5000};
+    std::vector<double> first[2], idle, later, fresh;
+    const int perStart = (presses + 2 * starts - 1) / (2 * starts);
+    for (int s = 0; s < 2 * starts; ++s) {
+        const int w = s % 2;
+        Program program(folder);
+        if (!program.shown()) {
             std::fprintf(stderr, "onset: the program showed no window\n");
-            kill(program, SIGKILL);
             return 1;
         }
-        for (int i = 0; i < 600 && output("xdotool getactivewindow 2>/dev/null") != window; ++i) {
-            output("xdotool windowactivate " + window + " 2>/dev/null");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!rec.waitForQuiet(0.3, 10)) {
+            std::fprintf(stderr, "onset: the sink is not quiet after start\n");
+            return 1;
         }
-        // The first sound, as soon as the window takes keys.
-        const double f = onset(rec, press);
+        program.clickNext();
+        std::this_thread::sleep_for(std::chrono::milliseconds(waits[w]));
+        const double f = onset(rec, press, 0);
         if (f < 0) {
-            std::fprintf(stderr, "onset: the first key press was not heard\n");
-            kill(program, SIGKILL);
+            std::fprintf(stderr, "onset: the first answer was not heard\n");
             return 1;
         }
-        first.push_back(f);
+        first[w].push_back(f);
+        const double i = onset(rec, paplay, waits[w] / 1000.0);
+        if (i < 0) {
+            std::fprintf(stderr, "onset: paplay was not heard\n");
+            return 1;
+        }
+        idle.push_back(i);
         for (int p = 0; p < perStart; ++p) {
             pause(random);
-            const double k = onset(rec, press);
+            const double k = onset(rec, press, 0.3);
             pause(random);
-            const double a = onset(rec, paplay);
+            const double a = onset(rec, paplay, 0.3);
             if (k < 0 || a < 0) {
                 std::fprintf(stderr, "onset: a %s was not heard\n", k < 0 ? "key press" : "paplay");
-                kill(program, SIGKILL);
                 return 1;
             }
             later.push_back(k);
             fresh.push_back(a);
         }
-        kill(program, SIGKILL);
-        finish(program);
     }
 
-    const double a = median(fresh) * 1000, k = median(later) * 1000, f = median(first) * 1000;
-    std::printf("onset: paplay OK.WAV, its start to the first sample, median of %zu: %.1f ms\n", fresh.size(), a);
     const auto verdict = [](double ratio, double goal) { return ratio <= goal ? "met" : "MISSED"; };
+    const double a = median(fresh) * 1000, k = median(later) * 1000, i = median(idle) * 1000;
+    std::printf("onset: paplay OK.WAV, its start to the first sample, median of %zu: %.1f ms\n", fresh.size(), a);
     std::printf("onset: key press to the first sample, median of %zu: %.1f ms, %.2f x paplay (goal <= 1: %s)\n",
                 later.size(), k, k / a, verdict(k / a, 1.0));
-    std::printf("onset: first sound after start, median of %zu starts: %.1f ms, %.2f x paplay (goal <= 1.5: %s)\n",
-                first.size(), f, f / a, verdict(f / a, 1.5));
+    std::printf("onset: paplay OK.WAV after the same quiet as a first answer, median of %zu: %.1f ms\n",
+                idle.size(), i);
+    for (int w = 0; w < 2; ++w) {
+        const double f = median(first[w]) * 1000;
+        std::printf("onset: first sound after start, answer %.1f s after つぎ, median of %zu starts: %.1f ms, "
+                    "%.2f x paplay after the same quiet (goal <= 1.5: %s)\n",
+                    waits[w] / 1000.0, first[w].size(), f, f / i, verdict(f / i, 1.5));
+    }
     return 0;
 }

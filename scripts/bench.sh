@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: key to judgement, next question, start-up
-# against a bare Qt program, memory, idle CPU (60 s) with the sound output
-# ready, the sound's onset from a real key press against paplay (on Xvfb with a
-# private PulseAudio server), and the journal's cost per judgement, the
-# report opening a million answers, and the class view opening 30 journals of
-# 50,000 answers each with its peak memory. Prints medians.
+# against a bare Qt program (both on Xvfb, with an audio server), memory, idle
+# CPU (60 s) with the sound output ready, the sound's onset from a real key
+# press against paplay and the first sound after start as a child meets it
+# (on Xvfb with a private PulseAudio server), and the journal's cost per
+# judgement, the report opening a million answers, and the class view opening
+# 30 journals of 50,000 answers each with its peak memory. Prints medians.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --with-tests
@@ -12,7 +13,8 @@ echo "bench: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2
 cd build
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 ./bench/kuku_bench --benchmark_filter=. 2>&1 | grep -E 'median|^Benchmark|^---'
-./bench/kuku_bench --startup 21 2>&1 | grep '^startup'
+../tests/support/with-pulse.sh xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  ./bench/kuku_bench --startup 21 2>&1 | grep '^startup'
 ./bench/kuku_bench --memory 2>&1 | grep '^memory'
 ../tests/support/with-pulse.sh ./bench/kuku_bench --idle "${IDLE_SECONDS:-60}" 2>&1 | grep '^idle'
 KUKU_BUILD=$PWD ../tests/support/with-pulse.sh bash ../bench/onset.sh 2>&1 | grep -E '^onset|FAIL'

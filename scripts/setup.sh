@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 libsndfile1-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 libsndfile1-dev libpulse-dev
   libicu-dev libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev libqt6opengl6-dev
   fonts-ipafont-gothic qt6-translations-l10n qt6-wayland libkakasi2 kakasi-dic)
 if [[ ${1:-} == --with-tests ]]; then

@@ -1,12 +1,13 @@
 #include "app/program.h"
 
+#include "app/afterfirstframe.h"
 #include "app/childstart.h"
 #include "app/journalevents.h"
 #include "journal/journal.h"
-#include "platform/systemclock.h"
 #include "platform/dialogs.h"
 #include "platform/qttranslations.h"
 #include "platform/singleinstance.h"
+#include "platform/systemclock.h"
 #include "platform/wavplayer.h"
 #include "ui/accessible.h"
 #include "ui/tform1.h"
@@ -38,7 +39,6 @@ int runProgram(QApplication &app)
     app.setStyle(QStringLiteral("Fusion"));
     installJapaneseQtTexts(app);
     installAccessibility();
-    app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
     // The menu entry's name: on Wayland the windows' app id, by which the
     // dock shows the entry's icon and name for them.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.rimpo.kuku99"));
@@ -52,6 +52,7 @@ int runProgram(QApplication &app)
         // copy's window: taken before this copy's box could use it up.
         const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
         qunsetenv("XDG_ACTIVATION_TOKEN");
+        app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppName),
                         QStringLiteral("%1 は二重起動できません").arg(QLatin1String(AppName)), QMessageBox::Ok);
         box.exec();
@@ -87,7 +88,8 @@ int runProgram(QApplication &app)
         else
             dialogs.error(text);
     });
-    if (!chooseChild(journal)) {
+    const std::optional<Child> child = chooseChild();
+    if (!child) {
         instance.stopListening();
         return 0;
     }
@@ -102,10 +104,20 @@ int runProgram(QApplication &app)
     {
         TForm1 Form1(services);
         form1 = &Form1;
-        TForm2 Form2(&Form1);
-        Form1.attachPracticeSheet(&Form2);
         Form1.show();
+        // What the first frame does not need comes right after it. The
+        // journal keeps the records made before its file is open (the
+        // session's start, and any answer given meanwhile); the practice
+        // sheet stays hidden until a redo ends; the sounds are first needed
+        // at the first judgement, and the window's icon only by the desktop.
+        AfterFirstFrame rest(&Form1, [&] {
+            openJournalOf(journal, *child);
+            sound.warmUp({QStringLiteral("OK.WAV"), QStringLiteral("NG.WAV")});
+            Form1.attachPracticeSheet(new TForm2(&Form1));
+            app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+        });
         app.exec();
+        rest.runNow(); // should the window never have been painted
         form1 = nullptr;
     }
     instance.stopListening();

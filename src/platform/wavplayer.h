@@ -1,25 +1,28 @@
 // The real sound player. libsndfile reads the WAV file at once, so that a bad
 // file is reported while the judgement waits; the samples are kept, so the
-// file is read again only when it has changed. Qt Multimedia plays them on a
-// thread of its own, so the sound goes on while the window pauses in auto
-// mode. That thread connects to the audio server as soon as the player
-// exists, so that the first sound of the day comes as quickly as the others.
+// file is read again only when it has changed. The audio server plays them
+// (PulseOutput), on a thread of its own, so the sound goes on while the
+// window pauses in auto mode.
 #pragma once
 
+#include "platform/pulseoutput.h"
 #include "platform/sound.h"
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
-#include <QThread>
-
-class AudioWorker;
+#include <QStringList>
 
 class WavPlayer : public SoundPlayer {
 public:
     WavPlayer();
     ~WavPlayer() override;
+
+    // Connects to the audio server and reads the named sounds ahead, so that
+    // the first judgement's sound comes as quickly as the others. Returns at
+    // once; a sound that cannot be read is left for open() to report. Without
+    // it, the first open() connects.
+    void warmUp(const QStringList &fileNames);
 
     bool open(const QString &fileName, QString *error) override;
     void play() override;
@@ -28,10 +31,8 @@ public:
     // is cut there, so that a huge file costs no more than this.
     static constexpr int MaxSeconds = 10;
 
-    // Ends the audio thread; the player stays silent afterwards. The
-    // destructor calls it, and so does the program's exit when Qt ends the
-    // program with exit() (a broken X connection), which never runs the
-    // destructor.
+    // Ends the connection to the audio server; the player stays silent
+    // afterwards. The destructor calls it.
     void shutDown();
 
     // What one file gave: samples to play, or nothing (a file that opens but
@@ -39,13 +40,17 @@ public:
     struct Sound {
         qint64 size = -1;
         QDateTime modified;
-        QAudioFormat format;
-        QByteArray samples;
+        int rate = 0;
+        int channels = 0;
+        QByteArray samples; // 16-bit, frames interleaved
     };
 
 private:
-    QThread m_thread;
-    AudioWorker *m_worker;
+    // The file's sound, read again only when it has changed; false with
+    // *error set when it is no sound at all.
+    bool load(const QString &fileName, Sound *sound, QString *error);
+
+    PulseOutput m_output;
     QHash<QString, Sound> m_sounds; // by absolute path
     Sound m_current;
 };

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <sndfile.h>
 #include <vector>
 
@@ -41,16 +43,22 @@ public:
         }
     }
 
+    // How the recorder asks for its samples. Quick: every few milliseconds.
+    // Slow: at parec's default latency, in chunks of seconds, as screen
+    // recorders and level meters do; the sink then renders seconds ahead, as
+    // a device with much latency does.
+    enum Latency { Quick, Slow };
+
     // Returns once the monitor delivers samples, so nothing played afterwards
     // is missed.
-    bool start(QString *why)
+    bool start(QString *why, Latency latency = Quick)
     {
-        // A short latency makes parec hand over data every few milliseconds
-        // instead of in chunks of seconds.
-        m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("--device=kuku_null.monitor"), QStringLiteral("--raw"),
-                       QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=1"),
-                       QStringLiteral("--latency-msec=20")});
+        QStringList args{QStringLiteral("--device=kuku_null.monitor"), QStringLiteral("--raw"),
+                         QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                         QStringLiteral("--channels=1")};
+        if (latency == Quick)
+            args << QStringLiteral("--latency-msec=20");
+        m_parec.start(QStringLiteral("parec"), args);
         if (!m_parec.waitForStarted(10000)) {
             *why = QStringLiteral("parec did not start: ") + m_parec.errorString();
             return false;
@@ -109,6 +117,28 @@ double rms(const Samples &s, qint64 from, qint64 to)
     for (qint64 i = from; i < to; ++i)
         sum += double(s[i]) * s[i];
     return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+// The stretches of sound in s[from, to), each [begin, end), apart where at
+// least `gap` samples are silent.
+QList<QPair<qint64, qint64>> segments(const Samples &s, qint64 from, qint64 to, qint64 gap)
+{
+    QList<QPair<qint64, qint64>> out;
+    qint64 begin = -1, last = -1;
+    for (qint64 i = std::max<qint64>(from, 0); i < std::min<qint64>(to, s.size()); ++i) {
+        if (std::abs(int(s[i])) <= Silence)
+            continue;
+        if (begin >= 0 && i - last > gap) {
+            out.append({begin, last + 1});
+            begin = -1;
+        }
+        if (begin < 0)
+            begin = i;
+        last = i;
+    }
+    if (begin >= 0)
+        out.append({begin, last + 1});
+    return out;
 }
 
 // What a sound file should sound like on the mono recording: its channels
@@ -229,6 +259,33 @@ long residentKib()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// The shipped sounds as the recording should hold them (the test runs in
+// their folder).
+const QHash<QString, Reference> &refs()
+{
+    static const QHash<QString, Reference> r{{QStringLiteral("OK.WAV"), readReference(QStringLiteral("OK.WAV"))},
+                                             {QStringLiteral("NG.WAV"), readReference(QStringLiteral("NG.WAV"))}};
+    return r;
+}
+
+// Whether the recording from `at` on is the reference sound, whole and
+// alone: sample for sample (the null sink passes 16-bit samples on as they
+// are), within 1 % of the sound's energy.
+bool isWhole(const Samples &heard, qint64 at, const Reference &ref)
+{
+    const qint64 refFrom = firstAbove(ref.mono, Silence);
+    const qint64 refTo = lastAbove(ref.mono, Silence) + 1;
+    if (refFrom < 0 || at + (refTo - refFrom) > qint64(heard.size()))
+        return false;
+    double diff = 0, energy = 0;
+    for (qint64 i = refFrom; i < refTo; ++i) {
+        const double d = double(heard[at + i - refFrom]) - ref.mono[i];
+        diff += d * d;
+        energy += double(ref.mono[i]) * ref.mono[i];
+    }
+    return diff <= energy * 0.01;
 }
 
 enum class BadFile { Missing, Directory, NoPermission, Text, Aiff, CutHeader, Empty, NoChannels };
@@ -369,6 +426,84 @@ private slots:
                  qPrintable(QStringLiteral("sound (peak %1) at %2 s after the first sound began")
                                 .arg(tail)
                                 .arg(double(firstAbove(recorded, Silence, onset + 3 * Rate) - onset) / Rate)));
+    }
+
+    // A sound is heard to its end however much latency the server runs
+    // with: here a recorder at its default latency makes the null sink
+    // render seconds ahead, as slow devices do. Six judgements in a row, right
+    // and wrong, as far apart as auto mode's pause puts them and as a child
+    // answers without it, each heard whole and in its turn; and as many as
+    // paplay gives in the same setting, which waits until the server has
+    // played its sound out.
+    void wholeAtSlowSink_data()
+    {
+        QTest::addColumn<int>("apartMs");
+        QTest::newRow("auto mode, 1.2 s pause") << 1200;
+        QTest::newRow("free practice, 1.5 s apart") << 1500;
+    }
+
+    void wholeAtSlowSink()
+    {
+        QFETCH(int, apartMs);
+        const QStringList judgements{QStringLiteral("OK.WAV"), QStringLiteral("NG.WAV"), QStringLiteral("OK.WAV"),
+                                     QStringLiteral("OK.WAV"), QStringLiteral("NG.WAV"), QStringLiteral("OK.WAV")};
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString lead = dir.filePath(QStringLiteral("lead.wav"));
+        QVERIFY(writeTone(lead, 0.2, 1000, 0.3));
+
+        // The sounds one way or the other, each recorded from a fresh start
+        // of the recorder. A slow recorder puts the first sounds after its
+        // start and after a quiet sink in part where it has recorded already,
+        // paplay's as well: three lead sounds of another kind, not listened
+        // to, come first, as far apart as the judgements, so that the sink
+        // stays busy up to them.
+        const auto wholeSounds = [&](const std::function<void(const QString &)> &play) {
+            SinkRecorder rec;
+            QString why;
+            if (!rec.start(&why, SinkRecorder::Slow))
+                return QStringList(QStringLiteral("no recording: ") + why);
+            QStringList sounds{lead, lead, lead};
+            sounds += judgements;
+            for (const QString &name : sounds) {
+                play(name);
+                QTest::qWait(apartMs);
+            }
+            // All of it on record: a second of silence after the last sound.
+            if (!QTest::qWaitFor([&] { return qint64(rec.samples().size()) > lastAbove(rec.samples(), Silence) + Rate; },
+                                 30000))
+                return QStringList(QStringLiteral("the sounds do not end"));
+            const Samples &heard = rec.samples();
+            QStringList found;
+            for (const auto &seg : segments(heard, 0, qint64(heard.size()), Rate / 10))
+                for (const QString &name : {QStringLiteral("OK.WAV"), QStringLiteral("NG.WAV")})
+                    if (seg.second - seg.first < qint64(refs()[name].mono.size()) + Rate / 10
+                        && isWhole(heard, seg.first, refs()[name]))
+                        found << name;
+            return found;
+        };
+
+        std::vector<std::unique_ptr<QProcess>> paplays;
+        const QStringList byPaplay = wholeSounds([&](const QString &name) {
+            paplays.push_back(std::make_unique<QProcess>());
+            paplays.back()->start(QStringLiteral("paplay"), {QFileInfo(name).absoluteFilePath()});
+        });
+        for (const auto &p : paplays)
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(30000));
+
+        WavPlayer player;
+        player.warmUp({QStringLiteral("OK.WAV"), QStringLiteral("NG.WAV")});
+        const QStringList byPlayer = wholeSounds([&](const QString &name) {
+            QString error;
+            if (!player.open(name, &error))
+                qWarning("%s", qPrintable(error));
+            player.play();
+        });
+
+        const QString found = QStringLiteral("heard whole: %1; by paplay: %2")
+                                  .arg(byPlayer.join(QLatin1Char(' ')), byPaplay.join(QLatin1Char(' ')));
+        QVERIFY2(byPlayer == judgements, qPrintable(found));
+        QVERIFY2(byPlayer.size() >= byPaplay.size(), qPrintable(found));
     }
 
     void openReportsBadFile_data()
