@@ -1,0 +1,54 @@
+// The sound output on systems without PulseAudio (Windows, macOS): Qt
+// Multimedia's audio output, which speaks the system's own sound service.
+//
+// It behaves as PulseOutput does: each sound is an output of its own in the
+// sound's own format, written whole at once; it stays open until the device
+// has played all of it (the output has fallen idle, and time for the device's
+// latency has passed) and is closed at once when the next judgement comes
+// while the sound is still going. It lives on the thread that makes it; Qt's
+// outputs play on threads of their own, so the sound goes on whatever that
+// thread does.
+//
+// Qt's own PulseAudio output says nothing of when a sound has been played,
+// which is why Linux plays through PulseOutput.
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <memory>
+#include <vector>
+
+class QAudioSink;
+
+class QtSoundOutput {
+public:
+    QtSoundOutput();
+    ~QtSoundOutput();
+    QtSoundOutput(const QtSoundOutput &) = delete;
+    QtSoundOutput &operator=(const QtSoundOutput &) = delete;
+
+    // Opens and closes one output, so that what the system sets up for the
+    // first one is done before the first judgement.
+    void connect();
+    // Whether there is a device to play on. `msecs` is not needed here: the
+    // system answers at once.
+    bool ready(int msecs);
+    // Plays 16-bit samples (native byte order, frames interleaved); returns
+    // at once. Does nothing without a device.
+    void play(const QByteArray &samples, int rate, int channels);
+    // Stops at once each sound that has not had its own length of time yet.
+    void cut();
+    // Closes every output; silent afterwards.
+    void shutDown();
+
+private:
+    struct Voice {
+        std::unique_ptr<QAudioSink> sink;
+        qint64 lengthMs = 0;
+        QElapsedTimer started;
+    };
+    void close(QAudioSink *sink);
+
+    std::vector<Voice> m_voices;
+    bool m_ended = false;
+};
