@@ -107,9 +107,13 @@ public:
         return any;
     }
 
-    // Writes the pending records, each in its own commit. Returns false with
-    // `why` set when the journal has just failed (not on a quiet retry that
-    // fails again). `lastChance` retries at once instead of waiting.
+    // Writes the pending records in one commit: each answer has one of its
+    // own as it comes, and records that waited (behind a slow disk, or a
+    // retry) go in together, since a synced commit costs a disk's round
+    // trip however much it holds. Returns false with `why` set when the
+    // journal has just failed (not on a quiet retry that fails again); the
+    // records then stay pending, none half written. `lastChance` retries at
+    // once instead of waiting.
     bool drain(bool lastChance, QString *why)
     {
         if (pending_.empty() || path_.isEmpty())
@@ -120,13 +124,30 @@ public:
         QString reason;
         if (!insert_ && !openDatabase(&reason))
             return fail(wasBroken, reason, why);
-        while (!pending_.empty()) {
-            if (!write(pending_.front(), &reason))
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        const bool together = pending_.size() > 1;
+        if (together && !db.transaction())
+            return fail(wasBroken, db.lastError().text(), why);
+        bool sessionEnded = false;
+        for (const Record &r : pending_) {
+            if (!write(r, &reason)) {
+                if (together)
+                    db.rollback();
                 return fail(wasBroken, reason, why);
-            committed_ = true;
-            sessionEnded_ = sessionEnded_ || pending_.front().kind == JournalSchema::SessionEnd;
-            pending_.pop_front();
+            }
+            sessionEnded = sessionEnded || r.kind == JournalSchema::SessionEnd;
         }
+        if (together) {
+            insert_->finish();
+            if (!db.commit()) {
+                reason = db.lastError().text();
+                db.rollback();
+                return fail(wasBroken, reason, why);
+            }
+        }
+        committed_ = true;
+        sessionEnded_ = sessionEnded_ || sessionEnded;
+        pending_.clear();
         broken_ = false;
         return true;
     }
@@ -340,10 +361,8 @@ void Journal::Shared::run(std::shared_ptr<Shared> self)
             } else {
                 writer.add(std::move(item.record));
             }
-            drain(false);
         }
-        if (batch.empty() || stopping)
-            drain(stopping);
+        drain(stopping);
 
         bool sessionEnded = false;
         const bool committed = writer.takeCommitted(&sessionEnded);

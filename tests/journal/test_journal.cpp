@@ -335,12 +335,14 @@ void TestJournal::destructorWritesWhatIsQueued()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("j.sqlite"));
+    // As many as a closing program may find waiting behind a slow disk: far
+    // more than the closing wait gives time for one synced commit each.
     {
         Journal j;
         j.open(path);
-        answerMany(j, 200);
+        answerMany(j, 10000);
     }
-    QCOMPARE(entries(path).size(), 200);
+    QCOMPARE(entries(path).size(), 10000);
 }
 
 void TestJournal::recordsBeforeOpenAreKept()
