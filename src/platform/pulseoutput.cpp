@@ -248,12 +248,12 @@ void PulseOutput::play(const QByteArray &samples, int rate, int channels)
     const LoopLock lock(m_loop);
     if (!m_context || pa_context_get_state(m_context) != PA_CONTEXT_READY)
         return;
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(rate), uint8_t(channels)};
-    if (!pa_sample_spec_valid(&spec))
+    const pa_sample_spec format{PA_SAMPLE_S16NE, uint32_t(rate), uint8_t(channels)};
+    if (!pa_sample_spec_valid(&format))
         return;
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
-    pa_stream *s = pa_stream_new(m_context, "sound", &spec, &map);
+    pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_stream *s = pa_stream_new(m_context, "sound", &format, &map);
     if (!s)
         return;
     auto voice = std::make_unique<Voice>();
@@ -261,16 +261,16 @@ void PulseOutput::play(const QByteArray &samples, int rate, int channels)
     v->out = this;
     v->stream = s;
     v->samples = samples;
-    v->frameBytes = qsizetype(pa_frame_size(&spec));
+    v->frameBytes = qsizetype(pa_frame_size(&format));
     const qint64 frames = samples.size() / v->frameBytes;
     v->endsAt = Clock::now() + std::chrono::milliseconds(frames * 1000 / rate);
     pa_stream_set_state_callback(s, Callbacks::streamState, v);
     pa_stream_set_write_callback(s, Callbacks::streamWrite, v);
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(BufferMs * 1000, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(BufferMs * 1000, &format));
     attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(pa_usec_to_bytes(RequestMs * 1000, &spec));
+    attr.minreq = uint32_t(pa_usec_to_bytes(RequestMs * 1000, &format));
     attr.fragsize = uint32_t(-1);
     if (pa_stream_connect_playback(s, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
         pa_stream_set_state_callback(s, nullptr, nullptr);
