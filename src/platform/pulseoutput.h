@@ -53,6 +53,7 @@ private:
 
     enum class Link { None, Connecting, Ready, Failed };
     void startConnecting(); // under the thread's lock
+    void dropContext();     // under the thread's lock; silences it first
     void setLink(Link link);
     void finish(Voice *voice); // under the thread's lock
     void feed(Voice *voice);
