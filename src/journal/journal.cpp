@@ -125,25 +125,21 @@ public:
         if (!insert_ && !openDatabase(&reason))
             return fail(wasBroken, reason, why);
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        const bool together = pending_.size() > 1;
-        if (together && !db.transaction())
+        if (!db.transaction())
             return fail(wasBroken, db.lastError().text(), why);
         bool sessionEnded = false;
         for (const Record &r : pending_) {
             if (!write(r, &reason)) {
-                if (together)
-                    db.rollback();
+                db.rollback();
                 return fail(wasBroken, reason, why);
             }
             sessionEnded = sessionEnded || r.kind == JournalSchema::SessionEnd;
         }
-        if (together) {
-            insert_->finish();
-            if (!db.commit()) {
-                reason = db.lastError().text();
-                db.rollback();
-                return fail(wasBroken, reason, why);
-            }
+        insert_->finish();
+        if (!db.commit()) {
+            reason = db.lastError().text();
+            db.rollback();
+            return fail(wasBroken, reason, why);
         }
         committed_ = true;
         sessionEnded_ = sessionEnded_ || sessionEnded;
