@@ -69,6 +69,9 @@ keys "$WID" Return
 wait_exit "$second"
 PROGRAM_PID=$first
 wait_until "the question to be restored" restored "$chooser"
+# It comes to the front too, and is clicked only then: a click right as it
+# is mapped again was once lost (the question stayed, not active).
+wait_until "the question to be active" is_active "$chooser"
 [[ $(windows "^$CHOOSER\$" | wc -l) == 1 ]] || fail "expected one question, found: $(windows "^$CHOOSER\$" | xargs)"
 click_control "$CHOOSER" "push button:たろう"
 wait_window "$MAIN_TITLE" "$PROGRAM_PID"
