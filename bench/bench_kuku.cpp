@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "journal/journal.h"
 #include "fakes.h"
+#include "procstatus.h"
 #include "platform/wavplayer.h"
 #include "ui/keybutton.h"
 #include "ui/panel.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,17 +93,6 @@ void nextQuestion(benchmark::State &state)
     }
 }
 BENCHMARK(nextQuestion)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
-
-long kib(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 int memory()
 {

@@ -19,13 +19,13 @@
 #include "historymaker.h"
 #include "journal/history.h"
 #include "journal/journal.h"
+#include "procstatus.h"
 #include "report/classroomwindow.h"
 #include "report/reportwindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -113,11 +113,13 @@ void reportRead(benchmark::State &state)
 }
 BENCHMARK(reportRead)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 
-void reportOpen(benchmark::State &state)
+// Times making a window (reading what it shows) up to its first painting;
+// closing it is not timed.
+template <typename MakeWindow>
+void timeOpening(benchmark::State &state, MakeWindow make)
 {
-    const QString &path = millionAnswers();
     for (auto _ : state) {
-        auto window = std::make_unique<ReportWindow>(readHistory(path));
+        auto window = make();
         window->show();
         QCoreApplication::processEvents();
         state.PauseTiming();
@@ -125,6 +127,12 @@ void reportOpen(benchmark::State &state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+}
+
+void reportOpen(benchmark::State &state)
+{
+    const QString &path = millionAnswers();
+    timeOpening(state, [&] { return std::make_unique<ReportWindow>(readHistory(path)); });
 }
 BENCHMARK(reportOpen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 
@@ -141,28 +149,9 @@ BENCHMARK(classRead)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->It
 void classOpen(benchmark::State &state)
 {
     const QString &path = classFolder();
-    for (auto _ : state) {
-        auto window = std::make_unique<ClassroomWindow>(path);
-        window->show();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeOpening(state, [&] { return std::make_unique<ClassroomWindow>(path); });
 }
 BENCHMARK(classOpen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
-
-long kib(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // The class made by this process, opened by a new one, so that its peak
 // holds nothing of the making.
