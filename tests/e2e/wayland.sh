@@ -210,6 +210,18 @@ log "screenshot of the main window on Wayland: $SHOTS/wayland-main.png"
 
 # ---------------------------------------------------------------- a second start
 
+# return_until_gone PID: Return typed at the box that PID shows until PID has
+# ended (up to three times), then its status in EXIT_CODE.
+return_until_gone() {
+  local try
+  for try in 1 2 3; do
+    wl_key Return
+    E2E_TIMEOUT=5 wait_until_quietly process_gone "$1" && break
+    log "Return did not reach the box; typing it again"
+  done
+  wait_exit "$1"
+}
+
 # second_start [TOKEN]: another start, as the menu entry does (with the
 # launcher's TOKEN) or from a terminal (none): its box shows while the first
 # window stays where it is, and OK ends it.
@@ -224,13 +236,7 @@ second_start() {
   wl_expect_box_text "$second" Rimpo "Rimpo は二重起動できません"
   view "$first" "$MAIN_NAME"
   ((VIEW_FOCUSED == 0)) || fail "the first window came forward before OK was pressed"
-  local try
-  for try in 1 2 3; do
-    wl_key Return
-    E2E_TIMEOUT=5 wait_until_quietly process_gone "$second" && break
-    log "Return did not reach the box; typing it again"
-  done
-  wait_exit "$second"
+  return_until_gone "$second"
   PROGRAM_PID=$first
   ((EXIT_CODE == 0)) || fail "the second start ended with status $EXIT_CODE"
 }
@@ -274,12 +280,7 @@ swaymsg -q "[pid=$first] focus"
 wait_until "the main window to have the keyboard" view_focused "$first" "$MAIN_NAME"
 swaymsg -q "[pid=$first] kill"
 wait_until "the confirmation box" view_focused "$first" 確認
-for try in 1 2 3; do
-  wl_key Return
-  E2E_TIMEOUT=5 wait_until_quietly process_gone "$first" && break
-  log "Return did not reach the box; typing it again"
-done
-wait_exit "$first"
+return_until_gone "$first"
 ((EXIT_CODE == 0)) || fail "the program ended with status $EXIT_CODE"
 lines=("@ [スタート]")
 for ((k = 1; k <= kake; k++)); do lines+=("$k : 9 * $k = $((9 * k)) -> ○"); done
