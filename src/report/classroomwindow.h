@@ -37,7 +37,6 @@ public:
     ClassroomModel *model() const { return model_; }
     QSortFilterProxyModel *sortModel() const { return sorted_; }
     ClassMap *classMap() const { return map_; }
-    QLabel *mostWeakLabel() const { return mostWeak_; }
     QTabWidget *pages() const { return pages_; }
     PeriodChooser *periodChooser() const { return period_; }
     // "Today" for the period and for this week (the tests fix it).
