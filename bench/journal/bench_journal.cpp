@@ -20,7 +20,7 @@
 #include "journal/history.h"
 #include "journal/journal.h"
 #include "procstatus.h"
-#include "report/classroomwindow.h"
+#include "classroom/classroomwindow.h"
 #include "report/reportwindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "report/classtable.h"
+#include "classroom/classtable.h"
 
-#include "report/nameorder.h"
+#include "classroom/nameorder.h"
 #include "report/texts.h"
 
 #include <QCollator>

@@ -1,4 +1,4 @@
-#include "report/nameorder.h"
+#include "classroom/nameorder.h"
 
 #include <QCollator>
 #include <QLibrary>

@@ -4,7 +4,7 @@
 // Every cell has a value to sort by (SortRole), so that any column sorts.
 #pragma once
 
-#include "report/classtable.h"
+#include "classroom/classtable.h"
 
 #include <QAbstractTableModel>
 

@@ -1,4 +1,4 @@
-#include "report/classroommodel.h"
+#include "classroom/classroommodel.h"
 
 #include "report/factgrid.h"
 #include "report/texts.h"

@@ -3,8 +3,8 @@
 // fact, the weak facts of a period, the time practised, and the class CSV
 // byte for byte.
 #include "historymaker.h"
-#include "report/classtable.h"
-#include "report/nameorder.h"
+#include "classroom/classtable.h"
+#include "classroom/nameorder.h"
 
 #include <QBuffer>
 #include <QFile>
