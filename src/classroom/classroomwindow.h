@@ -5,21 +5,28 @@
 // the last day practised and the time practised this week. Every column
 // sorts, and the names stay in view when the table scrolls sideways. A
 // second page shows the class on the 9 × 9 table: how many children are weak
-// on each fact. A double click opens that child's own report.
+// on each fact, and, for the fact clicked, who. A double click opens that
+// child's own report.
+//
+// The window is there at once: the names come from the folder, and each
+// child's figures as their journal is read, with a progress bar below.
 #pragma once
 
-#include "journal/history.h"
+#include "classroom/classtable.h"
 
 #include <QDate>
 #include <QMainWindow>
 #include <vector>
 
 class ClassMap;
+class ClassReading;
 class ClassroomModel;
 class FrozenColumnView;
 class PeriodChooser;
 class QLabel;
+class QListWidget;
 class QPagedPaintDevice;
+class QProgressBar;
 class QSortFilterProxyModel;
 class QTabWidget;
 class ReportWindow;
@@ -28,33 +35,46 @@ class ClassroomWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit ClassroomWindow(const QString &folder, QWidget *parent = nullptr);
+    ~ClassroomWindow() override;
 
-    // The journals in `folder`, in the order of the class list.
-    static QStringList journalsIn(const QString &folder);
-
+    QString folder() const { return folder_; }
     // The table as shown (sorted): a view of sortModel(), over model().
     FrozenColumnView *table() const { return table_; }
     ClassroomModel *model() const { return model_; }
     QSortFilterProxyModel *sortModel() const { return sorted_; }
     ClassMap *classMap() const { return map_; }
+    // The children weak on the fact chosen in the class map.
+    QLabel *whoHeading() const { return whoHeading_; }
+    QListWidget *whoList() const { return who_; }
     QTabWidget *pages() const { return pages_; }
     PeriodChooser *periodChooser() const { return period_; }
+    QProgressBar *progressBar() const { return progress_; }
     // "Today" for the period and for this week (the tests fix it).
     void setToday(const QDate &today);
+    // Blocks until every journal is read for the period chosen, and shows it.
+    void waitUntilRead();
+    // Shows who is weak on the fact dan × kake (as a click on its cell does).
+    void showWho(int dan, int kake);
     // The report of the child in the table's `row` as shown, with the same
-    // period chosen.
+    // period chosen; null when there is no such row.
     ReportWindow *openChild(int row);
 
-    void printTo(QPagedPaintDevice *device) const;
-    bool savePdf(const QString &path) const;
-    bool savePng(const QString &path) const;
+    // Each of these waits for the journals first.
+    void printTo(QPagedPaintDevice *device);
+    bool savePdf(const QString &path);
+    bool savePng(const QString &path);
+    bool saveCsv(const QString &path);
 
 private:
-    void refresh();
+    void readAgain();
+    void showRead(const std::vector<ClassRow> &rows);
+    void showClass();
+    void fitColumns();
+    ReportWindow *openJournal(const QString &path);
     QString heading() const;
 
     QString folder_;
-    std::vector<History> children_;
+    QStringList journals_;
     QDate today_;
     QWidget *page_;
     PeriodChooser *period_;
@@ -64,4 +84,14 @@ private:
     FrozenColumnView *table_;
     ClassMap *map_;
     QLabel *mostWeak_;
+    QLabel *whoHeading_;
+    QListWidget *who_;
+    QProgressBar *progress_;
+    ClassReading *reading_;
+    int whoFact_ = -1; // factIndex of the fact shown in who_; -1: none
 };
+
+// Adds ファイル → クラスのフォルダをひらく... at the top of `window`'s ファイル
+// menu: a folder chosen opens in a class view of its own, the class folder
+// of this computer's settings offered first.
+void addClassFolderAction(QMainWindow *window);

@@ -279,29 +279,36 @@ const char *const SelectSql = "SELECT t, utc_offset, kind, dan, kake, typed, res
                               " FROM entry NOT INDEXED WHERE id BETWEEN ?1 AND ?2 ORDER BY id";
 enum Column { T, Offset, Kind, Dan, Kake, Typed, Result, Ms, Mode };
 
-// The values of one row. Taken once each: every sqlite3_column_ call locks
-// the connection, a value's own calls do not.
+// The values of one row, each column's type and integer taken once: every
+// call into SQLite for a value costs about as much as the checks on it.
 struct Values {
     sqlite3_value *v[Mode + 1];
+    int types[Mode + 1];
+    qint64 integers[Mode + 1];
     explicit Values(sqlite3_stmt *s)
     {
         for (int c = T; c <= Mode; ++c)
-            v[c] = sqlite3_column_value(s, c);
+            take(c, sqlite3_column_value(s, c));
     }
     // The arguments of a call of an SQL function given the same columns.
     explicit Values(sqlite3_value **arguments)
     {
         for (int c = T; c <= Mode; ++c)
-            v[c] = arguments[c];
+            take(c, arguments[c]);
     }
-    int type(int c) const { return sqlite3_value_type(v[c]); }
-    qint64 integer(int c) const { return sqlite3_value_int64(v[c]); }
+    int type(int c) const { return types[c]; }
+    qint64 integer(int c) const { return integers[c]; }
     bool inRange(int c, qint64 low, qint64 high) const
     {
-        if (type(c) != SQLITE_INTEGER)
-            return false;
-        const qint64 x = integer(c);
-        return x >= low && x <= high;
+        return types[c] == SQLITE_INTEGER && integers[c] >= low && integers[c] <= high;
+    }
+
+private:
+    void take(int c, sqlite3_value *value)
+    {
+        v[c] = value;
+        types[c] = sqlite3_value_type(value);
+        integers[c] = types[c] == SQLITE_INTEGER ? sqlite3_value_int64(value) : 0;
     }
 };
 
@@ -578,6 +585,10 @@ HistoryScan scanHistory(const QString &path, HistorySink &sink, const std::atomi
         && sqlite3_create_function(reader.handle(), "kuku_scan_entry", Mode + 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &scan,
                                    scanEntry, nullptr, nullptr)
             != SQLITE_OK)
+        reader.failed();
+    // Each page is read once, in order: a few pages of cache are enough, and
+    // several journals read at once keep little memory.
+    if (reader.error().isEmpty() && sqlite3_exec(reader.handle(), "PRAGMA cache_size = 16", nullptr, nullptr, nullptr) != SQLITE_OK)
         reader.failed();
     Statement chunk = reader.error().isEmpty() ? reader.prepare(ScanSql) : nullptr;
     Statement next = chunk ? reader.prepare(NextIdSql) : nullptr;

@@ -58,6 +58,9 @@ void addFileMenu(QMainWindow *window, const ReportFiles &files)
                     [window, files] { save(window, files, QStringLiteral("PDF"), files.savePdf); });
     menu->addAction(QStringLiteral("PNGで保存(&G)..."), window,
                     [window, files] { save(window, files, QStringLiteral("PNG"), files.savePng); });
+    if (files.saveCsv)
+        menu->addAction(QStringLiteral("CSVに書き出す(&E)..."), window,
+                        [window, files] { save(window, files, QStringLiteral("CSV"), files.saveCsv); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, window, &QWidget::close);
 }

@@ -1,5 +1,5 @@
 // The ファイル menu of the report's windows: print (with a preview first, if
-// wanted), save as PDF or PNG, close. A file chosen in a save dialog that
+// wanted), save as PDF or PNG (or write a CSV file), close. A file chosen in a save dialog that
 // holds a journal is refused, as on the command line.
 #pragma once
 
@@ -16,6 +16,8 @@ struct ReportFiles {
     std::function<void(QPagedPaintDevice *)> print;
     std::function<bool(const QString &path)> savePdf;
     std::function<bool(const QString &path)> savePng;
+    // When set, ファイル → CSVに書き出す... too.
+    std::function<bool(const QString &path)> saveCsv = nullptr;
 };
 
 void addFileMenu(QMainWindow *window, const ReportFiles &files);

@@ -164,7 +164,7 @@ int exportAnswers(int &argc, char **argv, const QString &target, QString journal
         tellSkipped();
         return 0;
     }
-    const QString refused = refusedTarget(target, isClass ? ClassroomWindow::journalsIn(journal) : QStringList{journal});
+    const QString refused = refusedTarget(target, isClass ? journalsIn(journal) : QStringList{journal});
     if (!refused.isEmpty()) {
         complain(refused + QStringLiteral("。CSV には別の名前をえらんでください"));
         return 1;
@@ -198,7 +198,7 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
     const Source from = sourceOf(source);
     const QString path = from.path;
     const bool folder = QFileInfo(path).isDir();
-    const QStringList reading = folder ? ClassroomWindow::journalsIn(path) : QStringList{path};
+    const QStringList reading = folder ? journalsIn(path) : QStringList{path};
     const QString refused = refusedTarget(target, reading);
     if (!refused.isEmpty()) {
         complain(refused + QStringLiteral("。PDF には別の名前をえらんでください"));
@@ -250,6 +250,7 @@ int showWindow(int &argc, char **argv, const QString &source, const PeriodChoice
     }
     ReportWindow window(readSource(from));
     choose(window.periodChooser(), period);
+    addClassFolderAction(&window);
     window.show();
     return app.exec();
 }

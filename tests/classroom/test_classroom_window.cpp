@@ -5,6 +5,9 @@
 // opened from the table, the ファイル menu, and the window on a school
 // laptop's screen.
 #include "historymaker.h"
+#include "testfiles.h"
+#include "classroom/classmap.h"
+#include "classroom/classpaper.h"
 #include "classroom/classroommodel.h"
 #include "classroom/classroomwindow.h"
 #include "classroom/frozencolumnview.h"
@@ -20,6 +23,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -28,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -91,6 +98,13 @@ private slots:
     void classroomSortsEveryColumn();
     void classroomNamesStayInView();
     void classroomFitsTheScreen();
+    void usableWhileReading();
+    void whoIsWeak();
+    void weakColumnSaysItIsCut();
+    void placeRows_data();
+    void placeRows();
+    void printedWholeRowsUnderTheirHeader();
+    void csvOfThePeriod();
 };
 
 void TestClassroomWindow::classroom()
@@ -109,6 +123,7 @@ void TestClassroomWindow::classroom()
 
     ClassroomWindow w(room.path());
     w.setToday(QDate(2026, 12, 15));
+    w.waitUntilRead();
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("九九のきろく"));
     QCOMPARE(w.periodChooser()->choiceBox()->currentText(), QStringLiteral("ぜんぶ")); // no 「いま」 for a class
@@ -136,6 +151,7 @@ void TestClassroomWindow::classroom()
     // A period without answers empties every row but keeps the names, the
     // last day practised, and the weak facts of that period (none).
     w.periodChooser()->setDates(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    w.waitUntilRead();
     QCOMPARE(text(2, 0), QStringLiteral("taro"));
     QCOMPARE(text(2, 1), QStringLiteral("0回"));
     QCOMPARE(text(2, row7), QString());
@@ -155,6 +171,7 @@ void TestClassroomWindow::classroomOpensAChild()
     ClassroomWindow w(room.path());
     w.setToday(QDate(2026, 12, 15));
     w.periodChooser()->setChoice(PeriodChooser::Last7Days);
+    w.waitUntilRead();
     ReportWindow *child = w.openChild(0);
     QVERIFY(child);
     QCOMPARE(child->findChild<QLabel *>(QStringLiteral("heading"))->text(), QStringLiteral("taroの九九のきろく"));
@@ -164,7 +181,8 @@ void TestClassroomWindow::classroomOpensAChild()
     QVERIFY(!w.openChild(1));
 }
 
-// Both windows offer the same ファイル menu.
+// The class window's ファイル menu is the report's, with the folder to open
+// first and the CSV beside PDF and PNG.
 void TestClassroomWindow::oneFileMenu()
 {
     QTemporaryDir room;
@@ -177,9 +195,13 @@ void TestClassroomWindow::oneFileMenu()
             out << a->text();
         return out;
     };
-    QCOMPARE(texts(report.get()), (QStringList{"印刷(&P)...", "印刷のプレビュー(&V)...", "PDFで保存(&D)...",
-                                               "PNGで保存(&G)...", QString(), "閉じる(&C)"}));
-    QCOMPARE(texts(&classroom), texts(report.get()));
+    QStringList expected = texts(report.get());
+    expected.insert(expected.indexOf(QStringLiteral("PNGで保存(&G)...")) + 1, QStringLiteral("CSVに書き出す(&E)..."));
+    expected.prepend(QString());
+    expected.prepend(QStringLiteral("クラスのフォルダをひらく(&O)..."));
+    QCOMPARE(texts(&classroom), expected);
+    addClassFolderAction(report.get());
+    QCOMPARE(texts(report.get()).first(), QStringLiteral("クラスのフォルダをひらく(&O)..."));
 }
 
 // A class of four children (kana and kanji names) who differ in every
@@ -238,6 +260,7 @@ void TestClassroomWindow::classroomSortsEveryColumn()
     makeClass(room.path());
     ClassroomWindow w(room.path());
     w.setToday(QDate(2026, 12, 15));
+    w.waitUntilRead();
     w.resize(900, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -276,6 +299,7 @@ void TestClassroomWindow::classroomNamesStayInView()
     QVERIFY(QFile::copy(room.filePath(QStringLiteral("さくら.sqlite")), room.filePath(longName + QStringLiteral(".sqlite"))));
     ClassroomWindow w(room.path());
     w.setToday(QDate(2026, 12, 15));
+    w.waitUntilRead();
     w.resize(700, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -308,6 +332,7 @@ void TestClassroomWindow::classroomFitsTheScreen()
     for (int i = 0; i < 30; ++i)
         makeChild(room.filePath(QStringLiteral("child%1.sqlite").arg(i)), 5 + i % 5, i % 3, 1000 + 100 * i);
     ClassroomWindow w(room.path());
+    w.waitUntilRead();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QRect screen = w.screen()->availableGeometry();
@@ -317,6 +342,178 @@ void TestClassroomWindow::classroomFitsTheScreen()
     QVERIFY(w.minimumSizeHint().height() <= screen.height());
     if (screen.width() >= 1300) // at full size, every column shows without scrolling
         QCOMPARE(w.table()->horizontalScrollBar()->maximum(), 0);
+}
+
+// The window is there before any journal is read: every name in the class
+// list's order, "よんでいます…" for the figures and a progress bar; the
+// figures come in as the journals are read, and the bar goes.
+void TestClassroomWindow::usableWhileReading()
+{
+    QTemporaryDir room;
+    for (int i = 0; i < 12; ++i)
+        makeChild(room.filePath(QStringLiteral("child%1.sqlite").arg(i, 2, 10, QLatin1Char('0'))), 5, 1, 1500);
+    ClassroomWindow w(room.path());
+    const QAbstractItemModel *t = w.sortModel();
+    QCOMPARE(t->rowCount(), 12);
+    QCOMPARE(t->index(0, ClassroomModel::Name).data().toString(), QStringLiteral("child00"));
+    QCOMPARE(t->index(0, ClassroomModel::Answers).data().toString(), QStringLiteral("よんでいます…"));
+    QCOMPARE(w.progressBar()->maximum(), 12);
+    QVERIFY(!w.progressBar()->isHidden());
+    QVERIFY(QTest::qWaitFor([&] { return w.progressBar()->isHidden(); }, 20000));
+    for (int r = 0; r < 12; ++r)
+        QCOMPARE(t->index(r, ClassroomModel::Answers).data().toString(), QStringLiteral("6回"));
+    // Another period reads them again.
+    w.periodChooser()->setDates(QDate(2026, 12, 16), QDate(2026, 12, 20));
+    QCOMPARE(t->index(0, ClassroomModel::Answers).data().toString(), QStringLiteral("よんでいます…"));
+    w.waitUntilRead();
+    QCOMPARE(t->index(11, ClassroomModel::Answers).data().toString(), QStringLiteral("0回"));
+    QCOMPARE(t->index(11, ClassroomModel::LastDay).data().toString(), QStringLiteral("2026/12/15（火）"));
+}
+
+// A click on a fact of the class map says who is weak on it, of how many.
+void TestClassroomWindow::whoIsWeak()
+{
+    QTemporaryDir room;
+    makeChild(room.filePath(QStringLiteral("あおい.sqlite")), 1, 4, 1500); // weak: slips
+    makeChild(room.filePath(QStringLiteral("けんた.sqlite")), 5, 0, 6000); // weak: slow
+    makeChild(room.filePath(QStringLiteral("さくら.sqlite")), 5, 0, 1000);
+    QFile damaged(room.filePath(QStringLiteral("じろう.sqlite")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a journal");
+    damaged.close();
+    ClassroomWindow w(room.path());
+    w.setToday(Today);
+    w.waitUntilRead();
+    w.pages()->setCurrentIndex(1);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ClassMap *map = w.classMap();
+    QCOMPARE(map->cell(7, 7)->text(), QStringLiteral("2人"));
+    const QRect cell = map->visualItemRect(map->cell(7, 7));
+    QTest::mouseClick(map->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(w.whoHeading()->text(), QStringLiteral("7×7＝49：3人中2人がにがてです"));
+    QCOMPARE(w.whoList()->count(), 2);
+    QCOMPARE(w.whoList()->item(0)->text(), QStringLiteral("あおい"));
+    QCOMPARE(w.whoList()->item(1)->text(), QStringLiteral("けんた"));
+    w.showWho(2, 2);
+    QCOMPARE(w.whoHeading()->text(), QStringLiteral("2×2＝4：3人中、にがてな子はいません"));
+    QCOMPARE(w.whoList()->count(), 0);
+}
+
+// More weak facts than the column shows end in "…"; the tooltip has all.
+void TestClassroomWindow::weakColumnSaysItIsCut()
+{
+    QTemporaryDir room;
+    const auto weakOn = [&](const QString &name, int facts) {
+        HistoryMaker m(room.filePath(name + QStringLiteral(".sqlite")));
+        for (int f = 0; f < facts; ++f) {
+            for (int i = 0; i < 5; ++i)
+                m.answer(at(15, 9, f, i), 8, f + 1, QStringLiteral("0"), JournalResult::Wrong, 2000, JournalMode::Free);
+        }
+    };
+    weakOn(QStringLiteral("a"), ClassroomModel::WeakShown);
+    weakOn(QStringLiteral("b"), ClassroomModel::WeakShown + 2);
+    ClassroomWindow w(room.path());
+    w.waitUntilRead();
+    const auto weak = [&](int r) { return w.sortModel()->index(r, ClassroomModel::Weak); };
+    QCOMPARE(weak(0).data().toString(), QStringLiteral("8×1、8×2、8×3、8×4、8×5"));
+    QCOMPARE(weak(1).data().toString(), QStringLiteral("8×1、8×2、8×3、8×4、8×5、…"));
+    QCOMPARE(weak(1).data(Qt::ToolTipRole).toString().count(QLatin1Char('\n')), ClassroomModel::WeakShown + 1);
+}
+
+void TestClassroomWindow::placeRows_data()
+{
+    // Row heights; the header 10 high, the first page's rows from 30 (under
+    // the title and the header), pages 100 high.
+    QTest::addColumn<QList<qreal>>("heights");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::addColumn<QList<qreal>>("tops");
+    QTest::newRow("all on one page") << QList<qreal>{20, 20, 30} << QList<int>{0, 0, 0} << QList<qreal>{30, 50, 70};
+    QTest::newRow("a row that ends at the foot stays")
+        << QList<qreal>{40, 30, 5} << QList<int>{0, 0, 1} << QList<qreal>{30, 70, 10};
+    QTest::newRow("a row that would cross the foot starts the next page, under the header")
+        << QList<qreal>{40, 31, 20} << QList<int>{0, 1, 1} << QList<qreal>{30, 10, 41};
+    QTest::newRow("a row taller than a page has one of its own")
+        << QList<qreal>{10, 150, 10} << QList<int>{0, 1, 2} << QList<qreal>{30, 10, 10};
+    QTest::newRow("no rows") << QList<qreal>{} << QList<int>{} << QList<qreal>{};
+}
+
+void TestClassroomWindow::placeRows()
+{
+    QFETCH(QList<qreal>, heights);
+    QFETCH(QList<int>, pages);
+    QFETCH(QList<qreal>, tops);
+    const std::vector<RowPlace> places = ::placeRows(std::vector<qreal>(heights.begin(), heights.end()), 10, 20, 100);
+    QList<int> gotPages;
+    QList<qreal> gotTops;
+    for (const RowPlace &p : places) {
+        gotPages << p.page;
+        gotTops << p.y;
+    }
+    QCOMPARE(gotPages, pages);
+    QCOMPARE(gotTops, tops);
+}
+
+// On paper every page begins with the table's header, and each child's row
+// is whole on one page: the name on the page of its figures.
+void TestClassroomWindow::printedWholeRowsUnderTheirHeader()
+{
+    QTemporaryDir room;
+    for (int c = 0; c < 40; ++c) {
+        HistoryMaker m(room.filePath(QStringLiteral("child%1.sqlite").arg(c, 2, 10, QLatin1Char('0'))));
+        // Weak on many facts, so that the rows are tall, some taller than
+        // others.
+        for (int f = 0; f < 9 + c % 17; ++f) {
+            for (int i = 0; i < 5; ++i)
+                m.answer(at(15, 9, f, i), f % 9 + 1, f / 9 + 1, QStringLiteral("0"), JournalResult::Wrong, 2000 + c,
+                         JournalMode::Free);
+        }
+    }
+    ClassroomWindow w(room.path());
+    w.setToday(Today);
+    const QString pdf = room.filePath(QStringLiteral("class.pdf"));
+    QVERIFY(w.savePdf(pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages))); // the table over several pages, then the map
+    QStringList seen;
+    for (int page = 1; page < pages; ++page) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                              QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        if (!text.contains(QStringLiteral("child")))
+            continue; // the legend's own page
+        QVERIFY2(hasLine(text, {QStringLiteral("なまえ"), QStringLiteral("答えた数"), QStringLiteral("にがてな九九")}),
+                 qPrintable(QStringLiteral("page %1:\n%2").arg(page).arg(text)));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(child\\d\\d)\\s+(\\d+)回")).match(line);
+            if (m.hasMatch())
+                seen << m.captured(1);
+        }
+    }
+    QCOMPARE(seen.size(), 40);
+    QCOMPARE(seen.first(), QStringLiteral("child00"));
+    QCOMPARE(seen.last(), QStringLiteral("child39"));
+}
+
+// ファイル → CSVに書き出す writes the class of the period shown.
+void TestClassroomWindow::csvOfThePeriod()
+{
+    QTemporaryDir room;
+    makeFortnight(room.filePath(QStringLiteral("taro.sqlite")));
+    makeChild(room.filePath(QStringLiteral("hanako.sqlite")), 4, 1, 1500);
+    ClassroomWindow w(room.path());
+    w.setToday(Today);
+    w.periodChooser()->setChoice(PeriodChooser::Last7Days);
+    const QString csv = room.filePath(QStringLiteral("class.csv"));
+    QVERIFY(w.saveCsv(csv));
+    QCOMPARE(fileBytes(csv), classCsv(readClass(journalsIn(room.path()), w.periodChooser()->period(), Today)));
+    QVERIFY(fileBytes(csv).contains("\r\ntaro,12,75,")); // 10 to 15 Dec, 7 × 8 wrong on odd days
 }
 
 QTEST_MAIN(TestClassroomWindow)

@@ -3,6 +3,7 @@
 // fact, the weak facts of a period, the time practised, and the class CSV
 // byte for byte.
 #include "historymaker.h"
+#include "classroom/childtally.h"
 #include "classroom/classtable.h"
 #include "classroom/nameorder.h"
 
@@ -13,6 +14,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -32,8 +34,6 @@ void answers(HistoryMaker &m, int dan, int kake, int right, int wrong, int ms, i
                  i < right ? JournalResult::Right : JournalResult::Wrong, ms, JournalMode::Free);
 }
 
-History historyOf(const QString &path) { return readHistory(path); }
-
 } // namespace
 
 class TestClassTable : public QObject {
@@ -46,6 +46,10 @@ private slots:
     void practised_data();
     void practised();
     void csvBytes();
+    void sameAsTheReport_data();
+    void sameAsTheReport();
+    void medianOfTenths_data();
+    void medianOfTenths();
 };
 
 void TestClassTable::nameOrder_data()
@@ -101,9 +105,8 @@ void TestClassTable::weakOnEachFact()
     broken.write("not a journal");
     broken.close();
 
-    const std::vector<History> children = readHistories(journalsIn(dir.path()));
-    QCOMPARE(int(children.size()), 4);
-    const std::vector<ClassRow> rows = classRows(children, Period{}, Today);
+    const std::vector<ClassRow> rows = readClass(journalsIn(dir.path()), Period{}, Today);
+    QCOMPARE(int(rows.size()), 4);
     const std::array<int, 81> counts = weakCounts(rows);
     QCOMPARE(counts[std::size_t(factIndex(7, 8))], 2);
     QCOMPARE(counts[std::size_t(factIndex(6, 7))], 1);
@@ -129,10 +132,9 @@ void TestClassTable::weakFollowsThePeriod()
         for (int i = 0; i < 5; ++i)
             m.answer(at(14, 9, 0, i * 10), 7, 8, QStringLiteral("56"), JournalResult::Right, 1200, JournalMode::Free);
     }
-    const std::vector<History> one{historyOf(path)};
     const auto weakIn = [&](const Period &p) {
         QStringList out;
-        const std::vector<ClassRow> rows = classRows(one, p, Today);
+        const std::vector<ClassRow> rows = readClass({path}, p, Today);
         for (const WeakFact &w : rows.front().weak)
             out << QStringLiteral("%1×%2").arg(w.dan).arg(w.kake);
         return out;
@@ -140,8 +142,8 @@ void TestClassTable::weakFollowsThePeriod()
     QCOMPARE(weakIn(Period{QDate(2026, 12, 1), QDate(2026, 12, 8)}), QStringList{"7×8"});
     QCOMPARE(weakIn(Period{QDate(2026, 12, 14), Today}), QStringList());
     QCOMPARE(weakIn(Period{}), QStringList());
-    const ClassRow row = classRows(one, Period{QDate(2026, 12, 1), QDate(2026, 12, 8)}, Today).front();
-    QCOMPARE(row.lastDay, QDate(2026, 12, 14)); // whatever the period
+    const ClassRow row = readClass({path}, Period{QDate(2026, 12, 1), QDate(2026, 12, 8)}, Today).front();
+    QCOMPARE(row.days.last, QDate(2026, 12, 14)); // whatever the period
 }
 
 void TestClassTable::practised_data()
@@ -174,7 +176,7 @@ void TestClassTable::practised()
                        JournalResult::Right, a[2], JournalMode::Free);
     }
     QCOMPARE(weekStart(Today), QDate(2026, 12, 14));
-    QCOMPARE(classRows({historyOf(path)}, Period{}, Today).front().weekMs, weekMs);
+    QCOMPARE(readClass({path}, Period{}, Today).front().weekMs, weekMs);
 }
 
 // The CSV as Excel on a Japanese Windows reads it: a byte-order mark, CR LF,
@@ -203,7 +205,7 @@ void TestClassTable::csvBytes()
     broken.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a'));
     broken.close();
 
-    const QByteArray csv = classCsv(classRows(readHistories(journalsIn(dir.path())), Period{}, Today));
+    const QByteArray csv = classCsv(readClass(journalsIn(dir.path()), Period{}, Today));
     QByteArray header = "\xEF\xBB\xBF" "なまえ,答えた数,正解(%),答えるまで(秒),さいごの日,今週の時間(分)";
     for (int dan = 1; dan <= 9; ++dan)
         header += QStringLiteral(",%1の段 正解(%),%1の段 答えるまで(秒)").arg(dan).toUtf8();
@@ -239,6 +241,135 @@ void TestClassTable::csvBytes()
     QVERIFY(exportClassCsv(dir.path(), out, &error));
     QVERIFY(out.data().startsWith(header));
     QCOMPARE(out.data().count("\r\n"), 5);
+}
+
+// Histories for sameAsTheReport: (seed, answers); seed 0 is a child's long
+// practice as the benchmarks make it, the others answers at random: any day
+// of December at any offset, right, wrong or shown, times from none to
+// beyond two minutes, a clock set back now and then.
+void makeRandom(const QString &path, quint32 seed, int count)
+{
+    if (seed == 0) {
+        QVERIFY(makeLongHistory(path, count, QDate(2026, 11, 1)));
+        return;
+    }
+    std::mt19937 random(seed);
+    HistoryMaker m(path);
+    qint64 t = at(1, 9).toMSecsSinceEpoch();
+    for (int i = 0; i < count; ++i) {
+        t += qint64(random() % 4000000) - (random() % 50 == 0 ? 3 * 86400000LL : 0);
+        const int offset = random() % 5 == 0 ? -5 * 3600 : 9 * 3600;
+        const int dan = int(random() % 9) + 1, kake = int(random() % 3) + 1;
+        const int roll = int(random() % 10);
+        const JournalResult result = roll < 6 ? JournalResult::Right : roll < 9 ? JournalResult::Wrong : JournalResult::Shown;
+        const int kind = int(random() % 20);
+        const qint64 ms = kind == 0 ? -1 : kind == 1 ? 125000 + qint64(random() % 1000000) : qint64(random() % 7000);
+        m.answerAt(t, offset, dan, kake, QString::number(dan * kake), result, ms, JournalMode::Free);
+    }
+}
+
+void TestClassTable::sameAsTheReport_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("count");
+    QTest::newRow("a child's long practice") << 0u << 20000;
+    QTest::newRow("at random, a few answers") << 1u << 40;
+    QTest::newRow("at random, some hundred") << 2u << 700;
+    QTest::newRow("at random, some thousand") << 3u << 5000;
+}
+
+// A child's figures as the class view keeps them, without the answers, are
+// the figures the report works out from the whole history, for every kind of
+// period: each fact's, row's and the table's answers, right answers, time
+// practised and median (to the tenth shown), the days, this week's time and
+// the weak facts.
+void TestClassTable::sameAsTheReport()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("taro.sqlite"));
+    makeRandom(path, seed, count);
+    const History h = readHistory(path);
+    QVERIFY(h.ok());
+    const DaySpan span = answerDays(h);
+    const QDate today = span.last.addDays(-2);
+    const QList<Period> periods{Period{}, Period{today, today}, Period{today.addDays(-6), today},
+                                Period{span.first.addDays(3), span.first.addDays(10)}, Period{QDate(), today.addDays(-20)}};
+    const auto tenths = [](int ms) { return ms < 0 ? -1 : (ms + 50) / 100; };
+    const auto same = [&](const Tally &kept, const Tally &report, const char *what, int i) {
+        const QString where = QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(i);
+        QVERIFY2(kept.answers == report.answers && kept.right == report.right && kept.spentMs == report.spentMs,
+                 qPrintable(where));
+        QVERIFY2(tenths(kept.medianMs) == tenths(report.medianMs),
+                 qPrintable(where + QStringLiteral(": %1 against %2").arg(kept.medianMs).arg(report.medianMs)));
+        QCOMPARE(levelOf(kept), levelOf(report));
+    };
+    ChildTally tally;
+    for (const Period &p : periods) {
+        tally.reset(p, today);
+        QVERIFY(scanHistory(path, tally).ok());
+        const Summary kept = tally.summary(), report = summarize(h, p);
+        for (int i = 0; i < 81; ++i)
+            same(kept.facts[std::size_t(i)], report.facts[std::size_t(i)], "fact", i);
+        for (int i = 0; i < 9; ++i)
+            same(kept.rows[std::size_t(i)], report.rows[std::size_t(i)], "row", i);
+        same(kept.all, report.all, "all", 0);
+        QCOMPARE(kept.firstDay, report.firstDay);
+        QCOMPARE(kept.lastDay, report.lastDay);
+        QCOMPARE(tally.days().first, span.first);
+        QCOMPARE(tally.days().last, span.last);
+        QCOMPARE(tally.weekMs(), practisedMs(h, Period{weekStart(today), today}));
+        const std::vector<WeakFact> keptWeak = weakFactsOf(tally.lastAnswers()), reportWeak = weakFacts(h, p);
+        QCOMPARE(keptWeak.size(), reportWeak.size());
+        for (std::size_t i = 0; i < keptWeak.size(); ++i) {
+            const WeakFact &a = keptWeak[i], &b = reportWeak[i];
+            QCOMPARE(QList<int>({a.dan, a.kake, a.recent.answers, a.recent.right, a.recent.medianMs, a.slips, a.slow,
+                                 a.reverseOfPrevious}),
+                     QList<int>({b.dan, b.kake, b.recent.answers, b.recent.right, b.recent.medianMs, b.slips, b.slow,
+                                 b.reverseOfPrevious}));
+        }
+    }
+}
+
+void TestClassTable::medianOfTenths_data()
+{
+    QTest::addColumn<QList<int>>("times");
+    QTest::addColumn<int>("median");
+    QTest::newRow("none") << QList<int>{} << -1;
+    QTest::newRow("one") << QList<int>{2345} << 2345;
+    QTest::newRow("odd, the middle the slowest of its tenth") << QList<int>{900, 2349, 2301, 5000, 7000} << 2349;
+    QTest::newRow("odd, the middle the quickest of its tenth") << QList<int>{900, 1000, 2251, 2300, 7000} << 2251;
+    QTest::newRow("odd, the middle inside its tenth: that tenth") << QList<int>{2160, 2230, 2240} << 2200;
+    QTest::newRow("even, middles in two tenths") << QList<int>{1000, 2949, 3051, 4000} << 3000;
+    QTest::newRow("even, middles in tenths far apart") << QList<int>{1000, 1001, 2000, 9999, 10000, 10001} << 5999;
+    QTest::newRow("even, both middles alone in one tenth") << QList<int>{100, 2960, 2990, 8000} << 2975;
+    QTest::newRow("ten times, the lower middle the slowest of its tenth")
+        << QList<int>{1000, 1100, 1200, 1300, 2200, 2600, 3000, 3100, 3200, 3300} << 2400;
+    QTest::newRow("rounded down, as the report does") << QList<int>{2000, 2001} << 2000;
+    QTest::newRow("over two minutes") << QList<int>{130000, 130049, 400000} << 130049;
+    QTest::newRow("inside the first tenth: that tenth") << QList<int>{0, 49, 10} << 0;
+    QTest::newRow("the longest time kept") << QList<int>{2147483647, 2147483647} << 2147483647;
+}
+
+// The median of times counted by the tenth is the exact median wherever the
+// middle times are each the quickest or slowest of their tenth, and in the
+// tenth of the exact one always.
+void TestClassTable::medianOfTenths()
+{
+    QFETCH(QList<int>, times);
+    QFETCH(int, median);
+    TimeCounts counts;
+    for (int ms : times)
+        counts.add(ms);
+    QCOMPARE(counts.median(), median);
+    QCOMPARE(counts.count(), int(times.size()));
+    TimeCounts merged;
+    merged.merge(counts);
+    merged.merge(TimeCounts());
+    QCOMPARE(merged.median(), median);
+    counts.clear();
+    QCOMPARE(counts.median(), -1);
 }
 
 QTEST_GUILESS_MAIN(TestClassTable)
