@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <sqlite3.h>
+#include <thread>
+#include <QThread>
 
 namespace {
 
@@ -50,6 +53,7 @@ private slots:
     void sameAsTheReport();
     void medianOfTenths_data();
     void medianOfTenths();
+    void aDrillWritingIsNotKeptWaiting();
 };
 
 void TestClassTable::nameOrder_data()
@@ -370,6 +374,62 @@ void TestClassTable::medianOfTenths()
     QCOMPARE(merged.median(), median);
     counts.clear();
     QCOMPARE(counts.median(), -1);
+}
+
+// A journal is read in chunks, each its own short read transaction: the drill
+// writing an answer meanwhile (waiting for the file as the journal's writer
+// does) commits between two chunks, long before the reading ends, and the
+// answer it wrote is read with a later chunk.
+void TestClassTable::aDrillWritingIsNotKeptWaiting()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("taro.sqlite"));
+    const int written = 65536;
+    QVERIFY(written >= 3 * ScanChunk);
+    QVERIFY(makeLongHistory(path, written, QDate(2026, 11, 1)));
+    {
+        // With a rollback journal, as the drill writes it: a reader holds
+        // the file against any writer while it reads.
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt *mode = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode = DELETE", -1, &mode, nullptr);
+        QCOMPARE(sqlite3_step(mode), SQLITE_ROW);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(mode, 0))), QByteArray("delete"));
+        sqlite3_finalize(mode);
+        sqlite3_close(db);
+    }
+    // Slow from its tenth answer on, until the drill's answer is in.
+    struct SlowSink : HistorySink {
+        std::atomic<int> answers{0};
+        std::atomic<bool> committed{false};
+        void answer(const HistoryAnswer &, const char *, int) override
+        {
+            if (++answers > 10 && !committed)
+                QThread::usleep(50);
+        }
+    } sink;
+    std::atomic<int> readWhenCommitted{-1};
+    std::atomic<bool> commitFailed{false};
+    std::thread drill([&] {
+        while (sink.answers < 10)
+            QThread::usleep(100);
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 20000);
+        const char *sql = "BEGIN IMMEDIATE; INSERT INTO entry (t, utc_offset, kind, dan, kake, typed, result, ms, mode)"
+                          " VALUES (1797300000000, 32400, 0, 7, 8, '56', 0, 2000, 0); COMMIT;";
+        commitFailed = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK;
+        readWhenCommitted = sink.answers.load();
+        sink.committed = true;
+        sqlite3_close(db);
+    });
+    const HistoryScan scan = scanHistory(path, sink);
+    drill.join();
+    QVERIFY2(scan.ok(), qPrintable(scan.error));
+    QVERIFY(!commitFailed);
+    QVERIFY2(readWhenCommitted < written, qPrintable(QString::number(readWhenCommitted)));
+    QCOMPARE(sink.answers.load(), written + 1);
 }
 
 QTEST_GUILESS_MAIN(TestClassTable)
