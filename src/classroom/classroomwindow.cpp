@@ -106,6 +106,7 @@ ClassroomWindow::ClassroomWindow(const QString &folder, QWidget *parent)
                                               "色がこいほど、クラスの多くの子がにがてです。"
                                               "九九をクリックすると、だれがにがてかが出ます"));
     mapNote->setWordWrap(true);
+    map_->setAccessibleName(QStringLiteral("九九ごとの、にがてな子の数"));
     whoHeading_->setObjectName(QStringLiteral("whoHeading"));
     whoHeading_->setWordWrap(true);
     whoHeading_->setText(QStringLiteral("九九をえらんでください"));
