@@ -204,8 +204,23 @@ void ClassroomWindow::waitUntilRead()
 
 void ClassroomWindow::showRead(const std::vector<ClassRow> &rows)
 {
-    for (const ClassRow &r : rows)
+    // The days of every answer, whatever the period, for the date boxes.
+    bool wider = false;
+    for (const ClassRow &r : rows) {
+        if (r.ok() && r.days.first.isValid()) {
+            if (!firstDay_.isValid() || r.days.first < firstDay_) {
+                firstDay_ = r.days.first;
+                wider = true;
+            }
+            if (!lastDay_.isValid() || r.days.last > lastDay_) {
+                lastDay_ = r.days.last;
+                wider = true;
+            }
+        }
         model_->setRow(r);
+    }
+    if (wider)
+        period_->setHistoryDays(firstDay_, lastDay_);
     // The columns fit the first children read; later ones are cut with "…"
     // until all are read.
     if (reading_->done() == int(rows.size()))
@@ -216,16 +231,6 @@ void ClassroomWindow::showClass()
 {
     const std::vector<ClassRow> &rows = model_->rows();
     map_->setRows(rows);
-    QDate first, last;
-    for (const ClassRow &r : rows) {
-        if (!r.ok() || !r.days.first.isValid())
-            continue;
-        if (!first.isValid() || r.days.first < first)
-            first = r.days.first;
-        if (!last.isValid() || r.days.last > last)
-            last = r.days.last;
-    }
-    period_->setHistoryDays(first, last);
 
     const std::array<int, 81> counts = weakCounts(rows);
     std::vector<int> facts(81);

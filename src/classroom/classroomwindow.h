@@ -89,6 +89,7 @@ private:
     QProgressBar *progress_;
     ClassReading *reading_;
     int whoFact_ = -1; // factIndex of the fact shown in who_; -1: none
+    QDate firstDay_, lastDay_; // of the answers of every journal read
 };
 
 // Adds ファイル → クラスのフォルダをひらく... at the top of `window`'s ファイル
