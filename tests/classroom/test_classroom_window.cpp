@@ -21,7 +21,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QAbstractButton>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -36,6 +42,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -80,6 +87,56 @@ void makeFortnight(const QString &path)
 
 QString cellText(FactGrid *grid, int dan, int kake) { return grid->item(dan - 1, kake - 1)->text(); }
 
+// Answers the modal dialogs that `action` opens, one after the other, with
+// `answer`, which returns true once it has answered a dialog (queued, so
+// that a dialog it opens in turn is answered too).
+void withDialogs(const std::function<void()> &action, const std::function<bool(QWidget *)> &answer)
+{
+    QTimer timer;
+    QList<QPointer<QWidget>> answered;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && !answered.contains(w) && answer(w))
+            answered << w;
+    });
+    timer.start(20);
+    action();
+}
+
+// A file dialog answered with `path` typed into its name box; a box
+// answered with Yes, or else read into `said` and closed.
+std::function<bool(QWidget *)> answerWith(const QString &path, QString *said)
+{
+    return [path, said](QWidget *dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return false;
+            name->setText(path);
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            return true;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                QMetaObject::invokeMethod(yes, "click", Qt::QueuedConnection);
+                return true;
+            }
+            *said = box->text();
+            QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+            return true;
+        }
+        return false;
+    };
+}
+
+QAction *menuAction(QMainWindow *w, const QString &text)
+{
+    for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
 } // namespace
 
 class TestClassroomWindow : public QObject {
@@ -105,6 +162,7 @@ private slots:
     void placeRows();
     void printedWholeRowsUnderTheirHeader();
     void csvOfThePeriod();
+    void fileMenuAsATeacherUsesIt();
 };
 
 void TestClassroomWindow::classroom()
@@ -514,6 +572,47 @@ void TestClassroomWindow::csvOfThePeriod()
     QVERIFY(w.saveCsv(csv));
     QCOMPARE(fileBytes(csv), classCsv(readClass(journalsIn(room.path()), w.periodChooser()->period(), Today)));
     QVERIFY(fileBytes(csv).contains("\r\ntaro,12,75,")); // 10 to 15 Dec, 7 × 8 wrong on odd days
+}
+
+// Through the ファイル menu and its dialogs: the CSV written where the
+// teacher says, never over a journal of the class; another class folder
+// opened in a window of its own.
+void TestClassroomWindow::fileMenuAsATeacherUsesIt()
+{
+    QTemporaryDir room, other;
+    makeFortnight(room.filePath(QStringLiteral("taro.sqlite")));
+    makeChild(other.filePath(QStringLiteral("hanako.sqlite")), 4, 1, 1500);
+    ClassroomWindow w(room.path());
+    w.setToday(Today);
+    w.show();
+    QAction *csv = menuAction(&w, QStringLiteral("CSVに書き出す(&E)..."));
+    QVERIFY(csv);
+    QString said;
+    const QString target = room.filePath(QStringLiteral("3-1.csv"));
+    withDialogs([&] { csv->trigger(); }, answerWith(target, &said));
+    QCOMPARE(said, QString());
+    QCOMPARE(fileBytes(target), classCsv(readClass(journalsIn(room.path()), Period{}, Today)));
+
+    const QString journal = room.filePath(QStringLiteral("taro.sqlite"));
+    const QByteArray before = fileBytes(journal);
+    withDialogs([&] { csv->trigger(); }, answerWith(journal, &said));
+    QVERIFY2(!said.isEmpty(), "no word of the journal refused");
+    QCOMPARE(fileBytes(journal), before);
+
+    QAction *open = menuAction(&w, QStringLiteral("クラスのフォルダをひらく(&O)..."));
+    QVERIFY(open);
+    withDialogs([&] { open->trigger(); }, answerWith(other.path(), &said));
+    ClassroomWindow *opened = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *c = qobject_cast<ClassroomWindow *>(top);
+        if (c && c != &w && c->folder() == other.path())
+            opened = c;
+    }
+    QVERIFY(opened);
+    QVERIFY(opened->isVisible());
+    opened->waitUntilRead();
+    QCOMPARE(opened->sortModel()->index(0, ClassroomModel::Name).data().toString(), QStringLiteral("hanako"));
+    opened->close();
 }
 
 QTEST_MAIN(TestClassroomWindow)
