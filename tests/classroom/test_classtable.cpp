@@ -54,6 +54,8 @@ private slots:
     void medianOfTenths_data();
     void medianOfTenths();
     void aDrillWritingIsNotKeptWaiting();
+    void entriesTheProgramNeverWrites_data();
+    void entriesTheProgramNeverWrites();
 };
 
 void TestClassTable::nameOrder_data()
@@ -430,6 +432,65 @@ void TestClassTable::aDrillWritingIsNotKeptWaiting()
     QVERIFY(!commitFailed);
     QVERIFY2(readWhenCommitted < written, qPrintable(QString::number(readWhenCommitted)));
     QCOMPARE(sink.answers.load(), written + 1);
+}
+
+// Runs `statements` on the SQLite file at `path` with the table's checks off,
+// as a crafted or damaged file may hold anything.
+void runRaw(const QString &path, const QStringList &statements)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    for (const QString &sql : QStringList{QStringLiteral("PRAGMA ignore_check_constraints = ON")} + statements)
+        QVERIFY2(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
+    sqlite3_close(db);
+}
+
+void TestClassTable::entriesTheProgramNeverWrites_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<HistoryProblem>("problem");
+    const QString insert = QStringLiteral("INSERT INTO entry (t, utc_offset, kind, dan, kake, typed, result, ms, mode) VALUES (%1)");
+    QTest::newRow("as the program writes") << QStringList{} << 0 << HistoryProblem::None;
+    QTest::newRow("9 x 99, a result 5, typed letters")
+        << QStringList{insert.arg(QStringLiteral("1797300000000, 32400, 0, 9, 99, '81', 0, 1000, 0")),
+                       insert.arg(QStringLiteral("1797300000000, 32400, 0, 9, 9, '81', 5, 1000, 0")),
+                       insert.arg(QStringLiteral("1797300000000, 32400, 0, 9, 9, 'ab', 0, 1000, 0"))}
+        << 3 << HistoryProblem::None;
+    QTest::newRow("an answer in 1970") << QStringList{insert.arg(QStringLiteral("0, 32400, 0, 9, 9, '81', 0, 1000, 0"))} << 1
+                                       << HistoryProblem::None;
+    QTest::newRow("entry a view that never ends")
+        << QStringList{QStringLiteral("ALTER TABLE entry RENAME TO e"),
+                       QStringLiteral("CREATE VIEW entry (id, t, utc_offset, kind, dan, kake, typed, result, ms, mode) AS"
+                                      " WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r)"
+                                      " SELECT n, n, 0, 0, 1, 1, '1', 0, 0, 0 FROM r")}
+        << 0 << HistoryProblem::Damaged;
+}
+
+// The class view leaves out and counts what a child's report leaves out, and
+// refuses at once a file that would make reading run for ever.
+void TestClassTable::entriesTheProgramNeverWrites()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(int, skipped);
+    QFETCH(HistoryProblem, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("taro.sqlite"));
+    {
+        HistoryMaker m(path);
+        answers(m, 7, 8, 3, 2, 1200);
+    }
+    runRaw(path, statements);
+    const ClassRow row = readClass({path}, Period{}, Today).front();
+    QCOMPARE(row.problem, problem);
+    QCOMPARE(row.skipped, skipped);
+    const History h = readHistory(path);
+    QCOMPARE(h.problem, problem);
+    QCOMPARE(h.skipped, skipped);
+    if (problem == HistoryProblem::None) {
+        QCOMPARE(row.summary.all.answers, 5);
+        QCOMPARE(row.summary.all.right, 3);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestClassTable)
