@@ -6,6 +6,7 @@
 #include "report/document.h"
 #include "report/factgrid.h"
 #include "report/filemenu.h"
+#include "report/targetcheck.h"
 #include "report/frozencolumnview.h"
 #include "report/periodchooser.h"
 #include "report/reportwindow.h"
@@ -66,11 +67,11 @@ ClassroomWindow::ClassroomWindow(const QString &folder, QWidget *parent)
     setObjectName(QStringLiteral("ClassroomWindow"));
     setWindowTitle(QString::fromUtf8(ReportText::Title));
 
-    const QStringList journals = journalsIn(folder);
+    journals_ = journalsIn(folder);
+    const QStringList &journals = journals_;
     addFileMenu(this, ReportFiles{QStringLiteral("クラスの九九のきろく"), journals,
                                   [this](QPagedPaintDevice *d) { printTo(d); },
-                                  [this](const QString &path) { return savePdf(path); },
-                                  [this](const QString &path) { return savePng(path); }});
+                                  [this] { return pdf(); }, [this] { return png(); }});
 
     children_ = readHistories(journals);
     const auto [first, last] = historyDays(children_);
@@ -256,9 +257,13 @@ void ClassroomWindow::printTo(QPagedPaintDevice *device) const
     ReportDocument::print(doc, device, QPageLayout::Landscape);
 }
 
-bool ClassroomWindow::savePdf(const QString &path) const
+QByteArray ClassroomWindow::pdf() const
 {
-    return ReportDocument::savePdf(path, heading(), [this](QPagedPaintDevice *d) { printTo(d); });
+    return ReportDocument::pdf(heading(), [this](QPagedPaintDevice *d) { printTo(d); });
 }
 
-bool ClassroomWindow::savePng(const QString &path) const { return page_->grab().save(path, "PNG"); }
+QByteArray ClassroomWindow::png() const { return ReportDocument::png(page_->grab().toImage()); }
+
+QString ClassroomWindow::savePdf(const QString &path) const { return writeTarget(path, journals_, pdf()); }
+
+QString ClassroomWindow::savePng(const QString &path) const { return writeTarget(path, journals_, png()); }

@@ -46,14 +46,20 @@ public:
     ReportWindow *openChild(int row);
 
     void printTo(QPagedPaintDevice *device) const;
-    bool savePdf(const QString &path) const;
-    bool savePng(const QString &path) const;
+    // The class view as a PDF file and as a picture: their bytes, and
+    // written to a file a user named (through the report's one check; empty
+    // when written, else why not).
+    QByteArray pdf() const;
+    QByteArray png() const;
+    QString savePdf(const QString &path) const;
+    QString savePng(const QString &path) const;
 
 private:
     void refresh();
     QString heading() const;
 
     QString folder_;
+    QStringList journals_; // the folder's journals, never written over
     std::vector<History> children_;
     QDate today_;
     QWidget *page_;
