@@ -5,7 +5,6 @@
 #include "classroom/classreading.h"
 #include "classroom/classroommodel.h"
 #include "classroom/frozencolumnview.h"
-#include "platform/wholefile.h"
 #include "report/document.h"
 #include "report/filemenu.h"
 #include "report/periodchooser.h"
@@ -59,10 +58,9 @@ ClassroomWindow::ClassroomWindow(const QString &folder, QWidget *parent)
     setWindowTitle(QString::fromUtf8(ReportText::Title));
 
     ReportFiles files{QStringLiteral("クラスの九九のきろく"), journals_,
-                      [this](QPagedPaintDevice *d) { printTo(d); },
-                      [this](const QString &path) { return savePdf(path); },
-                      [this](const QString &path) { return savePng(path); }};
-    files.saveCsv = [this](const QString &path) { return saveCsv(path); };
+                      [this](QPagedPaintDevice *d) { printTo(d); }, [this] { return pdf(); },
+                      [this] { return png(); }};
+    files.csv = [this] { return csv(); };
     addFileMenu(this, files);
     addClassFolderAction(this);
 
@@ -355,22 +353,28 @@ void ClassroomWindow::printTo(QPagedPaintDevice *device)
     paper.print(device);
 }
 
-bool ClassroomWindow::savePdf(const QString &path)
+QByteArray ClassroomWindow::pdf()
 {
-    return ReportDocument::savePdf(path, heading(), [this](QPagedPaintDevice *d) { printTo(d); });
+    return ReportDocument::pdf(heading(), [this](QPagedPaintDevice *d) { printTo(d); });
 }
 
-bool ClassroomWindow::savePng(const QString &path)
+QByteArray ClassroomWindow::png()
 {
     waitUntilRead();
-    return page_->grab().save(path, "PNG");
+    return ReportDocument::png(page_->grab().toImage());
 }
 
-bool ClassroomWindow::saveCsv(const QString &path)
+QByteArray ClassroomWindow::csv()
 {
     waitUntilRead();
-    return writeWholeFile(path, classCsv(model_->rows())) == WholeFileResult::Written;
+    return classCsv(model_->rows());
 }
+
+QString ClassroomWindow::savePdf(const QString &path) { return writeTarget(path, journals_, pdf()); }
+
+QString ClassroomWindow::savePng(const QString &path) { return writeTarget(path, journals_, png()); }
+
+QString ClassroomWindow::saveCsv(const QString &path) { return writeTarget(path, journals_, csv()); }
 
 void addClassFolderAction(QMainWindow *window)
 {

@@ -59,11 +59,17 @@ public:
     // period chosen; null when there is no such row.
     ReportWindow *openChild(int row);
 
-    // Each of these waits for the journals first.
+    // Each of these waits for the journals first. The class view as a PDF
+    // file, a picture and the CSV of its table: their bytes, and written to
+    // a file a user named (through the report's one check; empty when
+    // written, else why not).
     void printTo(QPagedPaintDevice *device);
-    bool savePdf(const QString &path);
-    bool savePng(const QString &path);
-    bool saveCsv(const QString &path);
+    QByteArray pdf();
+    QByteArray png();
+    QByteArray csv();
+    QString savePdf(const QString &path);
+    QString savePng(const QString &path);
+    QString saveCsv(const QString &path);
 
 private:
     void readAgain();
@@ -74,7 +80,7 @@ private:
     QString heading() const;
 
     QString folder_;
-    QStringList journals_;
+    QStringList journals_; // the folder's journals, never written over
     QDate today_;
     QWidget *page_;
     PeriodChooser *period_;

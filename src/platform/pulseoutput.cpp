@@ -162,7 +162,7 @@ PulseOutput::~PulseOutput()
     outputs->erase(std::remove(outputs->begin(), outputs->end(), this), outputs->end());
 }
 
-void PulseOutput::connect()
+void PulseOutput::warmUp()
 {
     {
         const std::lock_guard<std::mutex> lock(m_linkLock);
@@ -171,6 +171,11 @@ void PulseOutput::connect()
     }
     if (!m_loop) {
         m_loop = pa_threaded_mainloop_new();
+        // Named before it starts: libpulse names the thread that calls it,
+        // which afterwards would be the program's own main thread, and the
+        // program would be listed as "audio" by ps and pgrep.
+        if (m_loop)
+            pa_threaded_mainloop_set_name(m_loop, "audio");
         if (m_loop && pa_threaded_mainloop_start(m_loop) < 0) {
             pa_threaded_mainloop_free(m_loop);
             m_loop = nullptr;
@@ -179,7 +184,6 @@ void PulseOutput::connect()
             setLink(Link::Failed);
             return;
         }
-        pa_threaded_mainloop_set_name(m_loop, "audio");
     }
     const LoopLock lock(m_loop);
     Link link;
@@ -240,7 +244,7 @@ void PulseOutput::setLink(Link link)
 
 bool PulseOutput::ready(int msecs)
 {
-    connect();
+    warmUp();
     std::unique_lock<std::mutex> lock(m_linkLock);
     m_linkChanged.wait_for(lock, std::chrono::milliseconds(msecs), [this] { return m_link != Link::Connecting; });
     return m_link == Link::Ready && m_hasDevice;
@@ -359,4 +363,9 @@ void PulseOutput::shutDown()
     pa_threaded_mainloop_free(m_loop);
     m_loop = nullptr;
     setLink(Link::None);
+}
+
+std::unique_ptr<SoundOutput> makeSoundOutput()
+{
+    return std::make_unique<PulseOutput>();
 }

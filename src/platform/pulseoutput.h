@@ -14,6 +14,8 @@
 // closed while its thread waits, then the thread stopped, then freed.
 #pragma once
 
+#include "platform/soundoutput.h"
+
 #include <QByteArray>
 #include <condition_variable>
 #include <memory>
@@ -23,28 +25,23 @@
 struct pa_context;
 struct pa_threaded_mainloop;
 
-class PulseOutput {
+class PulseOutput : public SoundOutput {
 public:
     PulseOutput();
-    ~PulseOutput();
+    ~PulseOutput() override;
     PulseOutput(const PulseOutput &) = delete;
     PulseOutput &operator=(const PulseOutput &) = delete;
 
-    // Starts connecting to the server and returns at once.
-    void connect();
-    // Whether there is a server with a device to play on. Connects first if
-    // need be, waiting up to `msecs` for a server that does not answer.
-    bool ready(int msecs);
-    // Plays 16-bit samples (native byte order, frames interleaved); returns
-    // at once. Does nothing without a server.
-    void play(const QByteArray &samples, int rate, int channels);
-    // Stops at once each sound that has not had its own length of time yet.
-    // A sound whose time is over but that the server has not played out yet
-    // is left to end: it would be heard after the new one, never over it.
-    void cut();
-    // Closes every stream and the connection, then ends the thread. Silent
-    // afterwards. The destructor calls it, and so does the program's exit.
-    void shutDown();
+    // Starts connecting to the server.
+    void warmUp() override;
+    // Whether there is a server with a device to play on, waiting up to
+    // `msecs` for a server that does not answer.
+    bool ready(int msecs) override;
+    void play(const QByteArray &samples, int rate, int channels) override;
+    void cut() override;
+    // Closes every stream and the connection, then ends the thread. The
+    // destructor calls it, and so does the program's exit.
+    void shutDown() override;
 
 private:
     struct Voice;     // one sound's stream

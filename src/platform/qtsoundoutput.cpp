@@ -3,8 +3,10 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QDeadlineTimer>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 
@@ -38,7 +40,7 @@ QtSoundOutput::~QtSoundOutput()
     shutDown();
 }
 
-void QtSoundOutput::connect()
+void QtSoundOutput::warmUp()
 {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || m_ended)
@@ -50,9 +52,18 @@ void QtSoundOutput::connect()
         sink.stop();
 }
 
-bool QtSoundOutput::ready(int)
+bool QtSoundOutput::ready(int msecs)
 {
-    return !m_ended && !QMediaDevices::defaultAudioOutput().isNull();
+    const QDeadlineTimer deadline(msecs);
+    for (;;) {
+        if (m_ended)
+            return false;
+        if (!QMediaDevices::defaultAudioOutput().isNull())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
 }
 
 void QtSoundOutput::play(const QByteArray &samples, int rate, int channels)
@@ -116,4 +127,9 @@ void QtSoundOutput::shutDown()
     m_ended = true;
     while (!m_voices.empty())
         close(m_voices.front().sink.get());
+}
+
+std::unique_ptr<SoundOutput> makeSoundOutput()
+{
+    return std::make_unique<QtSoundOutput>();
 }

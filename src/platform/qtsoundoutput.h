@@ -13,6 +13,8 @@
 // which is why Linux plays through PulseOutput.
 #pragma once
 
+#include "platform/soundoutput.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <memory>
@@ -20,26 +22,23 @@
 
 class QAudioSink;
 
-class QtSoundOutput {
+class QtSoundOutput : public SoundOutput {
 public:
     QtSoundOutput();
-    ~QtSoundOutput();
+    ~QtSoundOutput() override;
     QtSoundOutput(const QtSoundOutput &) = delete;
     QtSoundOutput &operator=(const QtSoundOutput &) = delete;
 
-    // Opens and closes one output, so that what the system sets up for the
-    // first one is done before the first judgement.
-    void connect();
-    // Whether there is a device to play on. `msecs` is not needed here: the
-    // system answers at once.
-    bool ready(int msecs);
-    // Plays 16-bit samples (native byte order, frames interleaved); returns
-    // at once. Does nothing without a device.
-    void play(const QByteArray &samples, int rate, int channels);
-    // Stops at once each sound that has not had its own length of time yet.
-    void cut();
-    // Closes every output; silent afterwards.
-    void shutDown();
+    // Opens and closes one output on the default device, so that what the
+    // system sets up for the first output is done before the first judgement.
+    void warmUp() override;
+    // Whether there is a device to play on; a system that lists its devices
+    // only after a moment (a sound service that has just started) is asked
+    // again until `msecs` have passed.
+    bool ready(int msecs) override;
+    void play(const QByteArray &samples, int rate, int channels) override;
+    void cut() override;
+    void shutDown() override;
 
 private:
     struct Voice {

@@ -137,7 +137,7 @@ bool decode(const QString &fileName, const QString &path, WavPlayer::Sound *soun
 
 } // namespace
 
-WavPlayer::WavPlayer() = default;
+WavPlayer::WavPlayer() : m_output(makeSoundOutput()) {}
 
 WavPlayer::~WavPlayer()
 {
@@ -146,12 +146,12 @@ WavPlayer::~WavPlayer()
 
 void WavPlayer::shutDown()
 {
-    m_output.shutDown();
+    m_output->shutDown();
 }
 
 void WavPlayer::warmUp(const QStringList &fileNames)
 {
-    m_output.connect();
+    m_output->warmUp();
     for (const QString &name : fileNames) {
         Sound sound;
         QString error;
@@ -194,12 +194,12 @@ bool WavPlayer::load(const QString &fileName, Sound *sound, QString *error)
 bool WavPlayer::open(const QString &fileName, QString *error)
 {
     // A new sound cuts off the one still playing, as soon as it is opened.
-    m_output.cut();
+    m_output->cut();
     m_current = Sound();
     Sound sound;
     if (!load(fileName, &sound, error))
         return false;
-    if (!m_output.ready(ConnectWaitMs)) {
+    if (!m_output->ready(ConnectWaitMs)) {
         *error = failure(fileName, QStringLiteral("音を出す装置がありません"));
         return false;
     }
@@ -209,5 +209,5 @@ bool WavPlayer::open(const QString &fileName, QString *error)
 
 void WavPlayer::play()
 {
-    m_output.play(m_current.samples, m_current.rate, m_current.channels);
+    m_output->play(m_current.samples, m_current.rate, m_current.channels);
 }

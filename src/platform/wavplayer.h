@@ -1,23 +1,18 @@
 // The real sound player. libsndfile reads the WAV file at once, so that a bad
 // file is reported while the judgement waits; the samples are kept, so the
-// file is read again only when it has changed. The audio server plays them
-// (PulseOutput; QtSoundOutput where there is no PulseAudio), on a thread of
-// its own, so the sound goes on while the window pauses in auto mode.
+// file is read again only when it has changed. The sound output the program
+// is built with plays them on a thread of its own, so the sound goes on while
+// the window pauses in auto mode.
 #pragma once
 
 #include "platform/sound.h"
-#ifdef KUKU_SOUND_QT
-#include "platform/qtsoundoutput.h"
-using SoundOutput = QtSoundOutput;
-#else
-#include "platform/pulseoutput.h"
-using SoundOutput = PulseOutput;
-#endif
+#include "platform/soundoutput.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
+#include <memory>
 
 class WavPlayer : public SoundPlayer {
 public:
@@ -56,7 +51,7 @@ private:
     // *error set when it is no sound at all.
     bool load(const QString &fileName, Sound *sound, QString *error);
 
-    SoundOutput m_output;
+    std::unique_ptr<SoundOutput> m_output;
     QHash<QString, Sound> m_sounds; // by absolute path
     Sound m_current;
 };

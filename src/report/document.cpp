@@ -7,7 +7,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QtMath>
 #include <QTextDocument>
 
@@ -86,19 +86,26 @@ void print(QTextDocument &doc, QPagedPaintDevice *device, QPageLayout::Orientati
     }
 }
 
-bool savePdf(const QString &path, const QString &title, const std::function<void(QPagedPaintDevice *)> &draw)
+QByteArray pdf(const QString &title, const std::function<void(QPagedPaintDevice *)> &draw)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&bytes);
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("kuku99-report"));
         pdf.setResolution(300);
         draw(&pdf);
     }
-    return file.commit();
+    return bytes.data();
+}
+
+QByteArray png(const QImage &image)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    image.save(&bytes, "PNG");
+    return bytes.data();
 }
 
 namespace {

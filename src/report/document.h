@@ -28,9 +28,10 @@ QString legendHtml(bool lines = false, Rule rule = Rule::Period);
 // at its foot.
 void print(QTextDocument &doc, QPagedPaintDevice *device,
            QPageLayout::Orientation orientation = QPageLayout::Portrait);
-// Writes a PDF file at `path` with what `draw` prints; false when the file
-// cannot be written.
-bool savePdf(const QString &path, const QString &title, const std::function<void(QPagedPaintDevice *)> &draw);
+// A PDF file's bytes with what `draw` prints.
+QByteArray pdf(const QString &title, const std::function<void(QPagedPaintDevice *)> &draw);
+// A picture's bytes as a PNG file.
+QByteArray png(const QImage &image);
 
 // A report laid out piece by piece, in the units of a screen at 96 dots per
 // inch, a page (A4 less its margins) about 680 wide.

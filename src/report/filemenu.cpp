@@ -16,7 +16,7 @@
 namespace {
 
 void save(QMainWindow *window, const ReportFiles &files, const QString &kind,
-          const std::function<bool(const QString &)> &write)
+          const std::function<QByteArray()> &bytes)
 {
     const QString suffix = QLatin1Char('.') + kind.toLower();
     const QString offered =
@@ -25,12 +25,20 @@ void save(QMainWindow *window, const ReportFiles &files, const QString &kind,
                                                       QStringLiteral("%1 (*%2)").arg(kind, suffix));
     if (path.isEmpty())
         return;
-    const QString refused = refusedTarget(path, files.reading);
-    const QString error = !refused.isEmpty() ? refused
-        : write(path) ? QString()
-                      : QStringLiteral("ファイル %1 を作成できません").arg(QDir::toNativeSeparators(path));
+    const QString error = writeTarget(path, files.reading, bytes());
     if (!error.isEmpty())
         QMessageBox::critical(window, QString::fromUtf8(ReportText::Title), error);
+}
+
+// Prints unless the printer prints into a file that must not be written.
+void print(QWidget *parent, const ReportFiles &files, QPrinter *printer)
+{
+    const QString refused = refusedPrintTarget(printer, files.reading);
+    if (!refused.isEmpty()) {
+        QMessageBox::critical(parent, QString::fromUtf8(ReportText::Title), refused);
+        return;
+    }
+    files.print(printer);
 }
 
 } // namespace
@@ -43,24 +51,25 @@ void addFileMenu(QMainWindow *window, const ReportFiles &files)
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, window);
         if (dialog.exec() == QDialog::Accepted)
-            files.print(&printer);
+            print(window, files, &printer);
     });
     menu->addAction(QStringLiteral("印刷のプレビュー(&V)..."), window, [window, files] {
         QPrinter printer(QPrinter::HighResolution);
         QPrintPreviewDialog preview(&printer, window);
         preview.setObjectName(QStringLiteral("printPreview"));
+        // Asked for the preview's pages, and again by its print button.
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, window,
-                         [files](QPrinter *p) { files.print(p); });
+                         [&preview, files](QPrinter *p) { print(&preview, files, p); });
         preview.resize(window->size());
         preview.exec();
     });
     menu->addAction(QStringLiteral("PDFで保存(&D)..."), window,
-                    [window, files] { save(window, files, QStringLiteral("PDF"), files.savePdf); });
+                    [window, files] { save(window, files, QStringLiteral("PDF"), files.pdf); });
     menu->addAction(QStringLiteral("PNGで保存(&G)..."), window,
-                    [window, files] { save(window, files, QStringLiteral("PNG"), files.savePng); });
-    if (files.saveCsv)
+                    [window, files] { save(window, files, QStringLiteral("PNG"), files.png); });
+    if (files.csv)
         menu->addAction(QStringLiteral("CSVに書き出す(&E)..."), window,
-                        [window, files] { save(window, files, QStringLiteral("CSV"), files.saveCsv); });
+                        [window, files] { save(window, files, QStringLiteral("CSV"), files.csv); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, window, &QWidget::close);
 }

@@ -17,11 +17,11 @@
 #include "report/texts.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -164,25 +164,23 @@ int exportAnswers(int &argc, char **argv, const QString &target, QString journal
         tellSkipped();
         return 0;
     }
-    const QString refused = refusedTarget(target, isClass ? journalsIn(journal) : QStringList{journal});
+    const QStringList reading = isClass ? journalsIn(journal) : QStringList{journal};
+    // Looked at before the journal is read, so that a refused name costs
+    // nothing; written through the same check once the CSV is made.
+    const QString refused = refusedTarget(target, reading);
     if (!refused.isEmpty()) {
         complain(refused + QStringLiteral("。CSV には別の名前をえらんでください"));
         return 1;
     }
-    const QString cannotWrite = QStringLiteral("ファイル %1 に書き込めません（ディスクがいっぱいか、書き込めない場所です）")
-                                    .arg(QDir::toNativeSeparators(target));
-    // The CSV file is replaced whole, or not at all.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        complain(QStringLiteral("ファイル %1 を作成できません").arg(QDir::toNativeSeparators(target)));
+    QBuffer csv;
+    csv.open(QIODevice::WriteOnly);
+    if (!write(csv)) {
+        complain(cannotRead);
         return 1;
     }
-    if (!write(out)) {
-        complain(out.error() == QFileDevice::NoError ? cannotRead : cannotWrite);
-        return 1;
-    }
-    if (!out.commit()) {
-        complain(cannotWrite);
+    const QString notWritten = writeTarget(target, reading, csv.data());
+    if (!notWritten.isEmpty()) {
+        complain(notWritten);
         return 1;
     }
     tellSkipped();
@@ -204,13 +202,13 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
         complain(refused + QStringLiteral("。PDF には別の名前をえらんでください"));
         return 1;
     }
-    bool written = false;
+    QString error;
     if (folder) {
         ClassroomWindow window(path);
         // A class has no 「いま」: its periods start at ぜんぶ.
         if (period.choice != PeriodChooser::Now)
             choose(window.periodChooser(), period);
-        written = window.savePdf(target);
+        error = window.savePdf(target);
     } else {
         History history = readSource(from);
         if (!history.ok()) {
@@ -220,10 +218,10 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
         }
         ReportWindow window(std::move(history));
         choose(window.periodChooser(), period);
-        written = window.savePdf(target);
+        error = window.savePdf(target);
     }
-    if (!written) {
-        complain(QStringLiteral("ファイル %1 を作成できません").arg(QDir::toNativeSeparators(target)));
+    if (!error.isEmpty()) {
+        complain(error);
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "report/daycharts.h"
 #include "report/factgrid.h"
 #include "report/filemenu.h"
+#include "report/targetcheck.h"
 #include "report/periodchooser.h"
 #include "report/sessionmodel.h"
 #include "report/texts.h"
@@ -92,8 +93,7 @@ ReportWindow::ReportWindow(History history, QWidget *parent)
     addFileMenu(this, ReportFiles{ReportText::heading(history_.name),
                                   {history_.path},
                                   [this](QPagedPaintDevice *d) { printTo(d); },
-                                  [this](const QString &path) { return savePdf(path); },
-                                  [this](const QString &path) { return savePng(path); }});
+                                  [this] { return pdf(); }, [this] { return png(); }});
     addChildrenMenu(this);
 
     page_->setObjectName(QStringLiteral("page"));
@@ -348,9 +348,13 @@ ReportDocument::Paper ReportWindow::paper(bool picture) const
 
 void ReportWindow::printTo(QPagedPaintDevice *device) const { paper(false).print(device); }
 
-bool ReportWindow::savePdf(const QString &path) const
+QByteArray ReportWindow::pdf() const
 {
-    return ReportDocument::savePdf(path, heading_->text(), [this](QPagedPaintDevice *d) { printTo(d); });
+    return ReportDocument::pdf(heading_->text(), [this](QPagedPaintDevice *d) { printTo(d); });
 }
 
-bool ReportWindow::savePng(const QString &path) const { return paper(true).image().save(path, "PNG"); }
+QByteArray ReportWindow::png() const { return ReportDocument::png(paper(true).image()); }
+
+QString ReportWindow::savePdf(const QString &path) const { return writeTarget(path, {history_.path}, pdf()); }
+
+QString ReportWindow::savePng(const QString &path) const { return writeTarget(path, {history_.path}, png()); }

@@ -42,9 +42,13 @@ public:
     // The report as it is shown, on paper: every part of it, and every session
     // of the period, over as many pages as it needs.
     void printTo(QPagedPaintDevice *device) const;
-    bool savePdf(const QString &path) const;
-    // The whole report as one picture, with the newest sessions only.
-    bool savePng(const QString &path) const;
+    // The report as a PDF file, and as one picture with the newest sessions
+    // only: their bytes, and written to a file a user named (through the
+    // report's one check; empty when written, else why not).
+    QByteArray pdf() const;
+    QByteArray png() const;
+    QString savePdf(const QString &path) const;
+    QString savePng(const QString &path) const;
 
     // Sessions on the PNG picture at most (a PDF holds them all).
     static constexpr int PictureSessions = 60;

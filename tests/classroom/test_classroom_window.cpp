@@ -217,8 +217,8 @@ void TestClassroomWindow::classroom()
     QCOMPARE(text(0, ClassroomModel::LastDay), QStringLiteral("2026/12/15（火）"));
 
     const QString pdf = room.filePath(QStringLiteral("class.pdf"));
-    QVERIFY(w.savePdf(pdf));
-    QVERIFY(w.savePng(room.filePath(QStringLiteral("class.png"))));
+    QCOMPARE(w.savePdf(pdf), QString());
+    QCOMPARE(w.savePng(room.filePath(QStringLiteral("class.png"))), QString());
     QVERIFY(!QImage(room.filePath(QStringLiteral("class.png"))).isNull());
 }
 
@@ -530,7 +530,7 @@ void TestClassroomWindow::printedWholeRowsUnderTheirHeader()
     ClassroomWindow w(room.path());
     w.setToday(Today);
     const QString pdf = room.filePath(QStringLiteral("class.pdf"));
-    QVERIFY(w.savePdf(pdf));
+    QCOMPARE(w.savePdf(pdf), QString());
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY(info.waitForFinished(30000));
@@ -569,7 +569,7 @@ void TestClassroomWindow::csvOfThePeriod()
     w.setToday(Today);
     w.periodChooser()->setChoice(PeriodChooser::Last7Days);
     const QString csv = room.filePath(QStringLiteral("class.csv"));
-    QVERIFY(w.saveCsv(csv));
+    QCOMPARE(w.saveCsv(csv), QString());
     QCOMPARE(fileBytes(csv), classCsv(readClass(journalsIn(room.path()), w.periodChooser()->period(), Today)));
     QVERIFY(fileBytes(csv).contains("\r\ntaro,12,75,")); // 10 to 15 Dec, 7 × 8 wrong on odd days
 }

@@ -61,6 +61,14 @@ type_text "$MAIN" "14"
 keys "$MAIN" space         # 2x8
 type_text "$MAIN" "16"
 
+step "the program is listed by its name, its sound thread by its own"
+# Sounds have played, so the audio server's thread runs: a program that
+# named its own main thread after it would be lost to ps, top and pgrep.
+[[ $(cat "/proc/$PROGRAM_PID/comm") == kuku99 ]] ||
+  fail "the program is listed as $(cat "/proc/$PROGRAM_PID/comm"), not kuku99"
+grep -qx audio /proc/"$PROGRAM_PID"/task/*/comm || fail "no thread of the program is named audio"
+pgrep -x kuku99 | grep -qx "$PROGRAM_PID" || fail "pgrep -x kuku99 does not find the program"
+
 step "close with はい"
 close_with_yes
 

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimeZone>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +88,10 @@ private slots:
     void pdf();
     void pdfRefuses_data();
     void pdfRefuses();
+    void onlyOntoAPlainFile_data();
+    void onlyOntoAPlainFile();
+    void fullDiskIsNoSuccess_data();
+    void fullDiskIsNoSuccess();
 };
 
 void TestExport::timeText_data()
@@ -401,6 +407,113 @@ void TestExport::pdfRefuses()
     const QString said = QString::fromUtf8(p->readAllStandardError());
     QVERIFY2(said.contains(message), qPrintable(said));
     QCOMPARE(files(dir.path()), before);
+}
+
+void TestExport::onlyOntoAPlainFile_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("what");
+    for (const char *option : {"--export", "--pdf"})
+        for (const char *what : {"a named pipe", "a device", "a link to a device", "a folder", "a link leading nowhere"})
+            QTest::addRow("%s onto %s", option, what) << option << what;
+}
+
+// A device (`--pdf /dev/full` as root would replace the device file) or a
+// named pipe (looking into it waits for a writer for ever) is refused at
+// once, with a message and status 1, and left as it was; so are a folder and
+// a link that leads nowhere (writing would make a file where the link points).
+// The devices are made in the test's own folder: a planted fault must not
+// replace the computer's own.
+void TestExport::onlyOntoAPlainFile()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    const QString journal = dir.filePath(QStringLiteral("taro.sqlite"));
+    makeKnownJournal(journal);
+    const QString target = dir.filePath(QStringLiteral("out"));
+    const QByteArray native = QFile::encodeName(target);
+    const QString device = dir.filePath(QStringLiteral("null"));
+    if (what.contains(QLatin1String("device"))) {
+        if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device file needs root");
+    }
+    if (what == QLatin1String("a named pipe"))
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    else if (what == QLatin1String("a device"))
+        QVERIFY(QFile::rename(device, target));
+    else if (what == QLatin1String("a link to a device"))
+        QVERIFY(QFile::link(device, target));
+    else if (what == QLatin1String("a folder"))
+        QVERIFY(QDir().mkdir(target));
+    else if (what == QLatin1String("a link leading nowhere"))
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("elsewhere")))
+                && QFile::link(dir.filePath(QStringLiteral("elsewhere/made.csv")), target));
+    struct stat before {};
+    QCOMPARE(::lstat(native.constData(), &before), 0);
+
+    QScopedPointer<QProcess> p(report({option, target, journal}));
+    QCOMPARE(p->state(), QProcess::NotRunning); // no wait for a writer
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 1);
+    const QString said = QString::fromUtf8(p->readAllStandardError());
+    QVERIFY2(said.contains(QDir::toNativeSeparators(target)), qPrintable(said));
+    struct stat after {};
+    QCOMPARE(::lstat(native.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere/made.csv"))));
+}
+
+void TestExport::fullDiskIsNoSuccess_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--export") << QStringLiteral("--export");
+    QTest::newRow("--pdf") << QStringLiteral("--pdf");
+}
+
+// A file that runs out of room (the largest file a process may write, as on
+// a full disk) is reported with status 1, and the earlier file stays whole.
+void TestExport::fullDiskIsNoSuccess()
+{
+    QFETCH(QString, option);
+    QTemporaryDir dir;
+    const QString journal = dir.filePath(QStringLiteral("taro.sqlite"));
+    {
+        // Some pages of CSV.
+        HistoryMaker m(journal);
+        for (int i = 0; i < 200; ++i)
+            m.answer(Japan.addSecs(i), i % 9 + 1, i / 9 % 9 + 1, QStringLiteral("12"), JournalResult::Wrong, 2100,
+                     JournalMode::Free);
+        QVERIFY(m.commit());
+    }
+    const QString target = dir.filePath(QStringLiteral("out"));
+    {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier file\n");
+    }
+    // The shell ignores the signal of a file grown too large, so that the
+    // program sees the failed write, as on a full disk; the limit is more
+    // than the earlier file and less than what is written.
+    auto *p = new QProcess;
+    QScopedPointer<QProcess> owner(p);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$@\""),
+                                      QStringLiteral("bash"),
+                                      qEnvironmentVariable("KUKU_BUILD") + QStringLiteral("/kuku99-report"), option,
+                                      target, journal});
+    QVERIFY(p->waitForFinished(30000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 1);
+    const QString said = QString::fromUtf8(p->readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("書き込めません")), qPrintable(said));
+    QCOMPARE(fileBytes(target), QByteArray("the earlier file\n"));
 }
 
 QTEST_GUILESS_MAIN(TestExport)

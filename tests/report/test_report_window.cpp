@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -272,6 +273,8 @@ private slots:
     void sessionsOverPages();
     void printPreview();
     void saveDialogRefusesAJournal();
+    void printingIntoAJournalIsRefused_data();
+    void printingIntoAJournalIsRefused();
     void japaneseDialogs();
     void fitsTheScreen();
     void noJournalYet();
@@ -615,7 +618,7 @@ void TestReportWindow::runWithRedos()
                                                    QStringLiteral("1回"), QStringLiteral("100%"), QStringLiteral("2.5秒")}));
 
     const QString pdf = dir_.filePath(QStringLiteral("run.pdf"));
-    QVERIFY(w->savePdf(pdf));
+    QCOMPARE(w->savePdf(pdf), QString());
     const QString text = pdfText(pdf);
     QVERIFY2(hasLine(text, {"2026年12月15日（火）", "9:00〜9:05", "85回", "95%", "1.0秒"}), qPrintable(text));
     QVERIFY2(hasLine(text, {"テスト", "9:00〜9:03", "81回", "96%", "1.0秒"}), qPrintable(text));
@@ -647,8 +650,8 @@ void TestReportWindow::savePdfAndPng()
     auto w = open(fortnight_, PeriodChooser::All);
     const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
     const QString png = dir_.filePath(QStringLiteral("report.png"));
-    QVERIFY(w->savePdf(pdf));
-    QVERIFY(w->savePng(png));
+    QCOMPARE(w->savePdf(pdf), QString());
+    QCOMPARE(w->savePng(png), QString());
     const QString text = pdfText(pdf);
     for (const QStringList &line : QList<QStringList>{
              {"taroの九九のきろく"},
@@ -666,7 +669,7 @@ void TestReportWindow::savePdfAndPng()
     const QImage image(png);
     QCOMPARE(image.width(), qCeil((ReportDocument::Paper::Width + 32) * 2));
     QVERIFY2(image.height() > w->page()->height() * 2, qPrintable(QString::number(image.height())));
-    QVERIFY(!w->savePdf(dir_.filePath(QStringLiteral("no/such/folder/report.pdf"))));
+    QVERIFY(!w->savePdf(dir_.filePath(QStringLiteral("no/such/folder/report.pdf"))).isEmpty());
 }
 
 // A long list of sessions on paper: each page numbered at its foot, and each
@@ -689,7 +692,7 @@ void TestReportWindow::sessionsOverPages()
     }
     auto w = open(path, PeriodChooser::All);
     const QString pdf = dir_.filePath(QStringLiteral("long.pdf"));
-    QVERIFY(w->savePdf(pdf));
+    QCOMPARE(w->savePdf(pdf), QString());
     const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
     const QStringList head{"日にち", "時刻", "答えた回数", "正解", "答えるまでの時間"};
@@ -788,6 +791,93 @@ void TestReportWindow::saveDialogRefusesAJournal()
     QFile f(other);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void TestReportWindow::printingIntoAJournalIsRefused_data()
+{
+    QTest::addColumn<QString>("action"); // the menu entry's text begins so
+    QTest::addColumn<QString>("into");   // the journal shown, or another one
+    for (const char *action : {"印刷(", "印刷のプレビュー"}) {
+        QTest::addRow("%s: the journal shown", action) << action << "shown";
+        QTest::addRow("%s: another child's journal", action) << action << "other";
+    }
+}
+
+// Printing to 「PDF ファイルに出力」 with a journal as the output file (and
+// "replace it?" answered yes), from the print dialog and from the print
+// preview's own print button: an error box says why, and the journal is as
+// it was.
+void TestReportWindow::printingIntoAJournalIsRefused()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, into);
+    QTemporaryDir room;
+    const QString shown = room.filePath(QStringLiteral("taro.sqlite"));
+    const QString other = room.filePath(QStringLiteral("hanako.sqlite"));
+    makeChild(shown, 3, 1, 1000);
+    makeChild(other, 3, 0, 1000);
+    const QString target = into == QLatin1String("shown") ? shown : other;
+    const auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(target);
+    auto w = std::make_unique<ReportWindow>(readHistory(shown));
+    w->show();
+    QAction *menuEntry = nullptr;
+    for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
+        if (a->text().startsWith(action))
+            menuEntry = a;
+    QVERIFY(menuEntry);
+    QString said;
+    bool printed = false;
+    withDialogs([&] { menuEntry->trigger(); },
+                [&](QWidget *dialog) {
+                    if (auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog)) {
+                        // Its print button, once it shows the pages.
+                        auto *widget = preview->findChild<QPrintPreviewWidget *>();
+                        if (!widget || widget->pageCount() == 0)
+                            return false;
+                        for (QAction *a : preview->findChildren<QAction *>()) {
+                            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+                                QMetaObject::invokeMethod(a, "trigger", Qt::QueuedConnection);
+                                printed = true;
+                                return true;
+                            }
+                        }
+                        return false;
+                    }
+                    if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+                        auto *printers = print->findChild<QComboBox *>(QStringLiteral("printers"));
+                        auto *file = print->findChild<QLineEdit *>(QStringLiteral("filename"));
+                        if (!printers || !file)
+                            return false;
+                        for (int i = 0; i < printers->count(); ++i)
+                            if (printers->itemText(i).contains(QLatin1String("PDF")))
+                                printers->setCurrentIndex(i);
+                        file->setText(target);
+                        QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection);
+                        return true;
+                    }
+                    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                        if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                            QMetaObject::invokeMethod(yes, "click", Qt::QueuedConnection); // replace it?
+                            return true;
+                        }
+                        said = box->text();
+                        QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+                        // The preview stays open after a refused print.
+                        if (QWidget *preview = box->parentWidget(); qobject_cast<QPrintPreviewDialog *>(preview))
+                            QMetaObject::invokeMethod(preview, "reject", Qt::QueuedConnection);
+                        return true;
+                    }
+                    return false;
+                });
+    QVERIFY2(!said.isEmpty(), "no error box");
+    QVERIFY2(said.contains(QDir::toNativeSeparators(target)), qPrintable(said));
+    QCOMPARE(bytes(target), before);
+    if (action.contains(QStringLiteral("プレビュー")))
+        QVERIFY(printed);
 }
 
 // Qt's own dialogs speak Japanese, whatever the locale.
