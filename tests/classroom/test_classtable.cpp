@@ -62,24 +62,30 @@ void TestClassTable::nameOrder_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("ordered");
+    QTest::addColumn<QStringList>("readings"); // given, as a parent types them; empty for none
     QTest::newRow("kana and kanji mixed")
         << QStringList{"さくら", "健太", "はると", "あおい", "けんじ", "一郎", "和也"}
-        << QStringList{"あおい", "一郎", "和也", "けんじ", "健太", "さくら", "はると"};
+        << QStringList{"あおい", "一郎", "和也", "けんじ", "健太", "さくら", "はると"} << QStringList();
+    QTest::newRow("a reading given wins over the guess and the brackets")
+        << QStringList{"結衣（ゆい）", "はると", "結衣", "健太"} << QStringList{"健太", "はると", "結衣（ゆい）", "結衣"}
+        << QStringList{"", "", "ゆう", "あ"};
     QTest::newRow("katakana among hiragana")
-        << QStringList{"いちか", "アキラ", "あおい"} << QStringList{"あおい", "アキラ", "いちか"};
+        << QStringList{"いちか", "アキラ", "あおい"} << QStringList{"あおい", "アキラ", "いちか"} << QStringList();
     QTest::newRow("a reading given in brackets")
         << QStringList{"わたる", "結衣（ゆい）", "けんた", "陽菜(ひな)"}
-        << QStringList{"けんた", "陽菜(ひな)", "結衣（ゆい）", "わたる"};
-    QTest::newRow("numbers by their value") << QStringList{"10ban", "2ban", "1ban"} << QStringList{"1ban", "2ban", "10ban"};
+        << QStringList{"けんた", "陽菜(ひな)", "結衣（ゆい）", "わたる"} << QStringList();
+    QTest::newRow("numbers by their value") << QStringList{"10ban", "2ban", "1ban"} << QStringList{"1ban", "2ban", "10ban"}
+                                     << QStringList();
     QTest::newRow("a name no dictionary knows stays in the list")
-        << QStringList{"𠮷田", "さくら", "髙橋"} << QStringList{"さくら", "髙橋", "𠮷田"};
+        << QStringList{"𠮷田", "さくら", "髙橋"} << QStringList{"さくら", "髙橋", "𠮷田"} << QStringList();
 }
 
 void TestClassTable::nameOrder()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, ordered);
-    const std::vector<int> ranks = nameRanks(names);
+    QFETCH(QStringList, readings);
+    const std::vector<int> ranks = nameRanks(names, readings);
     QStringList sorted(names.size());
     for (int i = 0; i < names.size(); ++i)
         sorted[ranks[std::size_t(i)]] = names[i];
