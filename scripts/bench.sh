@@ -4,8 +4,10 @@
 # CPU (60 s) with the sound output ready, the sound's onset from a real key
 # press against paplay and the first sound after start as a child meets it
 # (on Xvfb with a private PulseAudio server), and the journal's cost per
-# judgement, the report opening a million answers, and the class view opening
-# 30 journals of 50,000 answers each with its peak memory. Prints medians.
+# judgement, the report opening a million answers, the class view opening
+# 30, 300 and 1,000 journals of 50,000 answers each (CPU time, peak memory,
+# when its window is usable), and the CSV export of a million answers against
+# the PDF of them. Prints medians.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --with-tests
@@ -19,4 +21,5 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 ../tests/support/with-pulse.sh ./bench/kuku_bench --idle "${IDLE_SECONDS:-60}" 2>&1 | grep '^idle'
 KUKU_BUILD=$PWD ../tests/support/with-pulse.sh bash ../bench/onset.sh 2>&1 | grep -E '^onset|FAIL'
 ./bench/kuku_bench_journal 2>&1 | grep -E 'median|^Benchmark|^---'
-./bench/kuku_bench_journal --class-memory 2>&1 | grep '^memory'
+./bench/kuku_bench_journal --class-sizes 2>&1 | grep '^class:'
+./bench/kuku_bench_journal --export-against-pdf 2>&1 | grep '^export:'

@@ -6,11 +6,18 @@
 //                       read, worked out, and the window painted
 //   reportRead          the reading alone
 //   classOpen           a class folder of 30 journals of 50,000 answers each
-//                       (1.5 million) opened as the class view, painted
+//                       (1.5 million) opened as the class view, every
+//                       journal read and the window painted
 //   classRead           the reading alone
 // The CPU column of these four is the whole process's, all threads.
-// kuku_bench_journal --class-memory   peak resident memory of a new process
-//                       that opens that class folder and paints it
+// kuku_bench_journal --class-sizes    classes of 30, 300 and 1,000 journals of
+//                       50,000 answers each, each opened by a new process as
+//                       the class view: when its window was painted (usable,
+//                       its journals still being read), when every journal
+//                       was read, the process's CPU time and peak memory
+// kuku_bench_journal --export-against-pdf   kuku99-report --export of the
+//                       million answers against --pdf of the same, CPU time
+//                       of each process (the median of 5)
 // For a profile (valgrind --tool=callgrind, perf) of one opening:
 //   kuku_bench_journal --make-class DIR | --make-child FILE
 //   kuku_bench_journal --class-open DIR | --child-open FILE
@@ -20,15 +27,18 @@
 #include "journal/history.h"
 #include "journal/journal.h"
 #include "procstatus.h"
-#include "report/classroomwindow.h"
+#include "classroom/classroomwindow.h"
 #include "report/reportwindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -68,6 +78,26 @@ const QString &classFolder()
 {
     static const QString path = makeClass(folder()->filePath(QStringLiteral("class")));
     return path;
+}
+
+// A class of `children`: the 30 journals of classFolder() and copies of them,
+// each its own file.
+QString classOf(int children)
+{
+    const QString where = folder()->filePath(QStringLiteral("class-%1").arg(children));
+    QDir().mkpath(where);
+    const QStringList made = QDir(classFolder()).entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name);
+    for (int i = 1; i <= children; ++i)
+        QFile::copy(QDir(classFolder()).filePath(made[(i - 1) % made.size()]),
+                    QStringLiteral("%1/child%2.sqlite").arg(where).arg(i, 4, 10, QLatin1Char('0')));
+    return where;
+}
+
+double cpuSeconds(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 void journalAnswer(benchmark::State &state)
@@ -138,9 +168,10 @@ BENCHMARK(reportOpen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->I
 
 void classRead(benchmark::State &state)
 {
-    const QStringList paths = ClassroomWindow::journalsIn(classFolder());
+    const QStringList paths = journalsIn(classFolder());
+    const QDate today = QDate::currentDate();
     for (auto _ : state) {
-        std::vector<History> all = readHistories(paths);
+        std::vector<ClassRow> all = readClass(paths, Period{}, today);
         benchmark::DoNotOptimize(all.data());
     }
 }
@@ -149,19 +180,56 @@ BENCHMARK(classRead)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->It
 void classOpen(benchmark::State &state)
 {
     const QString &path = classFolder();
-    timeOpening(state, [&] { return std::make_unique<ClassroomWindow>(path); });
+    timeOpening(state, [&] {
+        auto w = std::make_unique<ClassroomWindow>(path);
+        w->waitUntilRead();
+        return w;
+    });
 }
 BENCHMARK(classOpen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 
-// The class made by this process, opened by a new one, so that its peak
-// holds nothing of the making.
-int classMemory()
+// Each class made by this process, opened by a new one, so that its figures
+// hold nothing of the making.
+int classSizes()
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--class-open"), classFolder()});
-    child.waitForFinished(-1);
-    return child.exitCode();
+    for (int children : {30, 300, 1000}) {
+        const QString where = classOf(children);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--class-open"), where});
+        child.waitForFinished(-1);
+        if (child.exitCode() != 0)
+            return child.exitCode();
+        QDir(where).removeRecursively();
+    }
+    return 0;
+}
+
+// The report program itself, as a teacher runs it: the CPU time of the
+// process for each of `args`, the median of 5.
+int exportAgainstPdf()
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../kuku99-report");
+    const QString &journal = millionAnswers();
+    const auto cpuOf = [&](const QStringList &args) {
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            const double before = cpuSeconds(RUSAGE_CHILDREN);
+            QProcess p;
+            p.start(program, args);
+            p.waitForFinished(-1);
+            if (p.exitCode() != 0)
+                return -1.0;
+            times.push_back(cpuSeconds(RUSAGE_CHILDREN) - before);
+        }
+        std::sort(times.begin(), times.end());
+        return times[2];
+    };
+    const double csv = cpuOf({QStringLiteral("--export"), folder()->filePath(QStringLiteral("million.csv")), journal});
+    const double pdf = cpuOf({QStringLiteral("--pdf"), folder()->filePath(QStringLiteral("million.pdf")), journal});
+    std::printf("export: 1,000,000 answers, --export %.2f s CPU, --pdf %.2f s CPU (%.2f x), median of 5\n", csv, pdf,
+                csv / pdf);
+    return csv < 0 || pdf < 0;
 }
 
 int childOpenOnce(const QString &path)
@@ -174,11 +242,19 @@ int childOpenOnce(const QString &path)
 
 int classOpenOnce(const QString &path)
 {
+    QElapsedTimer clock;
+    clock.start();
     ClassroomWindow window(path);
     window.show();
     QCoreApplication::processEvents();
-    std::printf("memory: class of %d x %d answers, peak with the class view painted %6.1f MiB\n", Children,
-                AnswersEach, kib("VmHWM:") / 1024.0);
+    const qint64 shown = clock.elapsed();
+    window.waitUntilRead();
+    QCoreApplication::processEvents();
+    const qint64 read = clock.elapsed();
+    const int children = window.sortModel()->rowCount();
+    std::printf("class: %4d journals x %d answers: window painted after %5lld ms, every journal read after %6.2f s, "
+                "%6.2f s CPU, peak %6.1f MiB\n",
+                children, AnswersEach, shown, double(read) / 1000, cpuSeconds(RUSAGE_SELF), kib("VmHWM:") / 1024.0);
     return 0;
 }
 
@@ -190,8 +266,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setStyle(QStringLiteral("Fusion"));
     const QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--class-memory"))
-        return classMemory();
+    if (args.value(0) == QLatin1String("--class-sizes"))
+        return classSizes();
+    if (args.value(0) == QLatin1String("--export-against-pdf"))
+        return exportAgainstPdf();
     if (args.value(0) == QLatin1String("--class-open"))
         return classOpenOnce(args.value(1));
     if (args.value(0) == QLatin1String("--child-open"))

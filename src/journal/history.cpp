@@ -35,12 +35,60 @@ QDate journalDay(qint64 t, qint32 offset) { return QDate(1970, 1, 1).addDays(jou
 QDate HistoryAnswer::day() const { return journalDay(t, offset); }
 QDate HistoryMark::day() const { return journalDay(t, offset); }
 
+namespace {
+
+// The text of journalTimeText, worked out with integers alone, as the export
+// writes it for every answer: the civil date of a day number by Howard
+// Hinnant's civil_from_days, for any year of four digits.
+constexpr int TimeTextLength = 29; // 2026-12-15T09:30:00.123+09:00
+
+void writeDigits(char *at, qint64 value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        at[i] = char('0' + value % 10);
+}
+
+void writeTimeText(char *out, qint64 t, qint32 offset)
+{
+    constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
+    const qint64 days = journalDayNumber(t, offset);
+    const qint64 ms = t + qint64(offset) * 1000 - days * DayMs;
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const qint64 day = doy - (153 * mp + 2) / 5 + 1;
+    const qint64 month = mp < 10 ? mp + 3 : mp - 9;
+    const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    writeDigits(out, year, 4);
+    out[4] = '-';
+    writeDigits(out + 5, month, 2);
+    out[7] = '-';
+    writeDigits(out + 8, day, 2);
+    out[10] = 'T';
+    writeDigits(out + 11, ms / 3600000, 2);
+    out[13] = ':';
+    writeDigits(out + 14, ms / 60000 % 60, 2);
+    out[16] = ':';
+    writeDigits(out + 17, ms / 1000 % 60, 2);
+    out[19] = '.';
+    writeDigits(out + 20, ms % 1000, 3);
+    out[23] = offset < 0 ? '-' : '+';
+    const int minutes = qAbs(offset) / 60;
+    writeDigits(out + 24, minutes / 60, 2);
+    out[26] = ':';
+    writeDigits(out + 27, minutes % 60, 2);
+}
+
+} // namespace
+
 QString journalTimeText(qint64 t, qint32 offset)
 {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(t + qint64(offset) * 1000, QTimeZone::utc());
-    const int minutes = qAbs(offset) / 60;
-    return local.date().toString(Qt::ISODate) + QLatin1Char('T') + local.time().toString(Qt::ISODateWithMs)
-        + QLatin1Char(offset < 0 ? '-' : '+') + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    char text[TimeTextLength];
+    writeTimeText(text, t, offset);
+    return QString::fromLatin1(text, TimeTextLength);
 }
 
 namespace {
@@ -231,23 +279,36 @@ const char *const SelectSql = "SELECT t, utc_offset, kind, dan, kake, typed, res
                               " FROM entry NOT INDEXED WHERE id BETWEEN ?1 AND ?2 ORDER BY id";
 enum Column { T, Offset, Kind, Dan, Kake, Typed, Result, Ms, Mode };
 
-// The values of one row. Taken once each: every sqlite3_column_ call locks
-// the connection, a value's own calls do not.
+// The values of one row, each column's type and integer taken once: every
+// call into SQLite for a value costs about as much as the checks on it.
 struct Values {
     sqlite3_value *v[Mode + 1];
+    int types[Mode + 1];
+    qint64 integers[Mode + 1];
     explicit Values(sqlite3_stmt *s)
     {
         for (int c = T; c <= Mode; ++c)
-            v[c] = sqlite3_column_value(s, c);
+            take(c, sqlite3_column_value(s, c));
     }
-    int type(int c) const { return sqlite3_value_type(v[c]); }
-    qint64 integer(int c) const { return sqlite3_value_int64(v[c]); }
+    // The arguments of a call of an SQL function given the same columns.
+    explicit Values(sqlite3_value **arguments)
+    {
+        for (int c = T; c <= Mode; ++c)
+            take(c, arguments[c]);
+    }
+    int type(int c) const { return types[c]; }
+    qint64 integer(int c) const { return integers[c]; }
     bool inRange(int c, qint64 low, qint64 high) const
     {
-        if (type(c) != SQLITE_INTEGER)
-            return false;
-        const qint64 x = integer(c);
-        return x >= low && x <= high;
+        return types[c] == SQLITE_INTEGER && integers[c] >= low && integers[c] <= high;
+    }
+
+private:
+    void take(int c, sqlite3_value *value)
+    {
+        v[c] = value;
+        types[c] = sqlite3_value_type(value);
+        integers[c] = types[c] == SQLITE_INTEGER ? sqlite3_value_int64(value) : 0;
     }
 };
 
@@ -469,6 +530,113 @@ std::vector<History> readHistories(const QStringList &paths)
 
 History readHistory(const QString &path) { return std::move(readHistories({path}).front()); }
 
+void HistorySink::mark(const HistoryMark &) {}
+
+namespace {
+
+// Each entry of a chunk is handed from SQLite's own loop to the sink, through
+// an SQL function in the statement's WHERE clause that is never true: no row
+// goes back through sqlite3_step, which costs about as much again.
+struct Scan {
+    HistorySink *sink;
+    qint32 answers = 0;
+    int skipped = 0;
+};
+
+void scanEntry(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    auto *scan = static_cast<Scan *>(sqlite3_user_data(context));
+    const Values values(arguments);
+    HistoryAnswer a;
+    HistoryMark m;
+    switch (decode(values, a, m)) {
+    case Row::Answer: {
+        const bool typed = values.type(Typed) == SQLITE_TEXT;
+        scan->sink->answer(a, typed ? reinterpret_cast<const char *>(sqlite3_value_text(values.v[Typed])) : "",
+                           typed ? sqlite3_value_bytes(values.v[Typed]) : 0);
+        ++scan->answers;
+        break;
+    }
+    case Row::Mark:
+        m.answersBefore = scan->answers;
+        scan->sink->mark(m);
+        break;
+    case Row::Skipped:
+        ++scan->skipped;
+        break;
+    }
+    sqlite3_result_int(context, 0);
+}
+
+const char *const ScanSql = "SELECT 1 FROM entry NOT INDEXED WHERE id BETWEEN ?1 AND ?2"
+                            " AND kuku_scan_entry(t, utc_offset, kind, dan, kake, typed, result, ms, mode)";
+const char *const NextIdSql = "SELECT min(id) FROM entry WHERE id >= ?1";
+
+} // namespace
+
+HistoryScan scanHistory(const QString &path, HistorySink &sink, const std::atomic<bool> *cancel)
+{
+    HistoryScan result;
+    Reader reader(path);
+    Scan scan{&sink};
+    // The function exists on this connection alone, and only for the
+    // statements here: never for a view or trigger a file may bring.
+    if (reader.error().isEmpty()
+        && sqlite3_create_function(reader.handle(), "kuku_scan_entry", Mode + 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &scan,
+                                   scanEntry, nullptr, nullptr)
+            != SQLITE_OK)
+        reader.failed();
+    // Each page is read once, in order: a few pages of cache are enough, and
+    // several journals read at once keep little memory.
+    if (reader.error().isEmpty() && sqlite3_exec(reader.handle(), "PRAGMA cache_size = 16", nullptr, nullptr, nullptr) != SQLITE_OK)
+        reader.failed();
+    Statement chunk = reader.error().isEmpty() ? reader.prepare(ScanSql) : nullptr;
+    Statement next = chunk ? reader.prepare(NextIdSql) : nullptr;
+    // From the first id on, one chunk of ids at a time, each its own read
+    // transaction; entries added meanwhile are read with the later chunks.
+    qint64 from = std::numeric_limits<qint64>::min();
+    while (next) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            result.cancelled = true;
+            break;
+        }
+        sqlite3_bind_int64(next.get(), 1, from);
+        int rc = sqlite3_step(next.get());
+        const bool more = rc == SQLITE_ROW && sqlite3_column_type(next.get(), 0) == SQLITE_INTEGER;
+        if (more)
+            from = sqlite3_column_int64(next.get(), 0);
+        if (rc == SQLITE_ROW)
+            rc = sqlite3_step(next.get());
+        sqlite3_reset(next.get());
+        if (rc != SQLITE_DONE) {
+            reader.failed();
+            break;
+        }
+        if (!more)
+            break;
+        const qint64 to = from > std::numeric_limits<qint64>::max() - ScanChunk ? std::numeric_limits<qint64>::max()
+                                                                                 : from + ScanChunk - 1;
+        sqlite3_bind_int64(chunk.get(), 1, from);
+        sqlite3_bind_int64(chunk.get(), 2, to);
+        while ((rc = sqlite3_step(chunk.get())) == SQLITE_ROW) {
+        }
+        sqlite3_reset(chunk.get());
+        if (rc != SQLITE_DONE) {
+            reader.failed();
+            break;
+        }
+        if (to == std::numeric_limits<qint64>::max())
+            break;
+        from = to + 1;
+    }
+    result.skipped = scan.skipped;
+    if (!reader.error().isEmpty()) {
+        result.error = reader.error();
+        result.problem = reader.problem();
+    }
+    return result;
+}
+
 QString csvField(const QString &text)
 {
     QString f = text;
@@ -485,56 +653,91 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + f + QLatin1Char('"');
 }
 
+namespace {
+
+// The CSV lines of the answers handed over, written out every 64 KiB.
+class CsvSink : public HistorySink {
+public:
+    CsvSink(QIODevice &out, const char *header) : out_(out)
+    {
+        chunk_.reserve(Flush + 128);
+        chunk_ = header;
+    }
+    void answer(const HistoryAnswer &a, const char *typed, int typedLength) override
+    {
+        char line[96];
+        char *p = line;
+        writeTimeText(p, a.t, a.offset);
+        p += TimeTextLength;
+        *p++ = ',';
+        *p++ = char('0' + a.dan);
+        *p++ = ',';
+        *p++ = char('0' + a.kake);
+        *p++ = ',';
+        // Digits only (the reader skips anything else): no field to quote.
+        for (int i = 0; i < typedLength; ++i)
+            *p++ = typed[i];
+        *p++ = ',';
+        const char *result = resultNames[int(a.result)];
+        while (*result)
+            *p++ = *result++;
+        *p++ = ',';
+        if (a.ms >= 0) {
+            char digits[12];
+            int n = 0;
+            for (qint32 ms = a.ms; n == 0 || ms > 0; ms /= 10)
+                digits[n++] = char('0' + ms % 10);
+            while (n > 0)
+                *p++ = digits[--n];
+        }
+        *p++ = ',';
+        const char *mode = modeNames[int(a.mode)];
+        while (*mode)
+            *p++ = *mode++;
+        *p++ = '\n';
+        chunk_.append(line, int(p - line));
+        if (chunk_.size() >= Flush)
+            flush();
+    }
+    bool flush()
+    {
+        if (failed_ || chunk_.isEmpty())
+            return !failed_;
+        failed_ = out_.write(chunk_) != chunk_.size();
+        chunk_.clear();
+        return !failed_;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr int Flush = 1 << 16;
+    // journalResultName and journalModeName, by number.
+    static constexpr const char *resultNames[] = {"right", "wrong", "shown"};
+    static constexpr const char *modeNames[] = {"free", "test", "random", "redo"};
+    QIODevice &out_;
+    QByteArray chunk_;
+    bool failed_ = false;
+};
+
+} // namespace
+
 bool exportCsv(const QString &path, QIODevice &out, QString *error, int *skipped)
 {
-    int skippedRows = 0;
     if (skipped)
         *skipped = 0;
-    Reader reader(path);
-    if (!reader.error().isEmpty()) {
-        *error = reader.error();
+    // The header waits with the first lines: a file that cannot be read
+    // gives nothing at all.
+    CsvSink sink(out, "time,dan,kake,typed,result,ms,mode\n");
+    const HistoryScan scan = scanHistory(path, sink);
+    if (!scan.ok()) {
+        *error = scan.error;
         return false;
     }
-    Statement s = selectEntries(reader, 0, std::numeric_limits<qint64>::max());
-    if (!s) {
-        *error = reader.error();
-        return false;
-    }
-    QByteArray chunk("time,dan,kake,typed,result,ms,mode\n");
-    HistoryAnswer a;
-    HistoryMark m;
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        const Values values(s.get());
-        const Row row = decode(values, a, m);
-        if (row == Row::Skipped)
-            ++skippedRows;
-        if (row != Row::Answer)
-            continue;
-        const QString typed = QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_value_text(values.v[Typed])));
-        const QString line = journalTimeText(a.t, a.offset) + QLatin1Char(',') + QString::number(a.dan)
-            + QLatin1Char(',') + QString::number(a.kake) + QLatin1Char(',') + csvField(typed) + QLatin1Char(',')
-            + journalResultName(a.result) + QLatin1Char(',') + (a.ms < 0 ? QString() : QString::number(a.ms))
-            + QLatin1Char(',') + journalModeName(a.mode) + QLatin1Char('\n');
-        chunk += line.toUtf8();
-        if (chunk.size() >= 1 << 16) {
-            if (out.write(chunk) != chunk.size()) {
-                *error = out.errorString();
-                return false;
-            }
-            chunk.clear();
-        }
-    }
-    if (rc != SQLITE_DONE) {
-        reader.failed();
-        *error = reader.error();
-        return false;
-    }
-    if (out.write(chunk) != chunk.size()) {
+    if (!sink.flush()) {
         *error = out.errorString();
         return false;
     }
     if (skipped)
-        *skipped = skippedRows;
+        *skipped = scan.skipped;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <vector>
 
 class QIODevice;
@@ -70,6 +71,38 @@ History readHistory(const QString &path);
 // in the order of `paths`.
 std::vector<History> readHistories(const QStringList &paths);
 
+// What scanHistory hands a journal's entries to, one at a time in the order
+// they were made, for a reader that keeps figures instead of the answers.
+class HistorySink {
+public:
+    virtual ~HistorySink() = default;
+    // An answer, with the digits typed (`typedLength` of them; none for an
+    // answer shown).
+    virtual void answer(const HistoryAnswer &answer, const char *typed, int typedLength) = 0;
+    // A mark; answersBefore counts the answers handed over before it.
+    virtual void mark(const HistoryMark &mark);
+};
+
+struct HistoryScan {
+    QString error; // empty when every entry was handed over
+    HistoryProblem problem = HistoryProblem::None;
+    int skipped = 0;        // as History::skipped
+    bool cancelled = false; // stopped by `cancel`, error empty
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The entries a scan reads in one read transaction: a program writing the
+// journal meanwhile waits at most for one such chunk (milliseconds).
+constexpr qint64 ScanChunk = 16384;
+
+// Hands every entry of the journal at `path` to `sink`, checked as
+// readHistory checks them (the same entries skipped and counted, the same
+// bound on the work), in chunks of ScanChunk ids, each its own short read
+// transaction; entries added while it reads come with the later chunks.
+// `cancel`, when given, is looked at between chunks. A journal that cannot
+// be read is said as readHistory says it.
+HistoryScan scanHistory(const QString &path, HistorySink &sink, const std::atomic<bool> *cancel = nullptr);
+
 // The local date of a time in the journal, and the same as a number of days
 // since 1970-01-01 (negative before it).
 QDate journalDay(qint64 t, qint32 offset);
@@ -82,6 +115,7 @@ QString journalTimeText(qint64 t, qint32 offset);
 // Writes every answer of the journal at `path` as CSV in UTF-8 (LF line ends),
 // header time,dan,kake,typed,result,ms,mode; ms is empty when not known. The
 // entries readHistory skips are left out here too, and counted in `skipped`.
+// Read as scanHistory reads, in short read transactions.
 // False with `error` set when the journal cannot be read or `out` cannot be
 // written.
 bool exportCsv(const QString &path, QIODevice &out, QString *error, int *skipped = nullptr);

@@ -67,6 +67,9 @@ void addFileMenu(QMainWindow *window, const ReportFiles &files)
                     [window, files] { save(window, files, QStringLiteral("PDF"), files.pdf); });
     menu->addAction(QStringLiteral("PNGで保存(&G)..."), window,
                     [window, files] { save(window, files, QStringLiteral("PNG"), files.png); });
+    if (files.csv)
+        menu->addAction(QStringLiteral("CSVに書き出す(&E)..."), window,
+                        [window, files] { save(window, files, QStringLiteral("CSV"), files.csv); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, window, &QWidget::close);
 }

@@ -1,6 +1,7 @@
 // The ファイル menu of the report's windows: print (with a preview first, if
-// wanted), save as PDF or PNG, close. A file chosen in a save or print dialog
-// goes through the same check as on the command line (targetcheck.h).
+// wanted), save as PDF or PNG (or write a CSV file), close. A file chosen in a
+// save or print dialog goes through the same check as on the command line
+// (targetcheck.h).
 #pragma once
 
 #include <QString>
@@ -16,6 +17,8 @@ struct ReportFiles {
     std::function<void(QPagedPaintDevice *)> print;
     std::function<QByteArray()> pdf;
     std::function<QByteArray()> png;
+    // When set, ファイル → CSVに書き出す... too.
+    std::function<QByteArray()> csv = nullptr;
 };
 
 void addFileMenu(QMainWindow *window, const ReportFiles &files);

@@ -9,9 +9,9 @@
 #include "journal/history.h"
 #include "journal/journal.h"
 #include "platform/qttranslations.h"
-#include "report/classroomwindow.h"
+#include "classroom/classroomwindow.h"
 #include "report/periodchooser.h"
-#include "report/classtable.h"
+#include "classroom/classtable.h"
 #include "report/reportwindow.h"
 #include "report/targetcheck.h"
 #include "report/texts.h"
@@ -164,7 +164,7 @@ int exportAnswers(int &argc, char **argv, const QString &target, QString journal
         tellSkipped();
         return 0;
     }
-    const QStringList reading = isClass ? ClassroomWindow::journalsIn(journal) : QStringList{journal};
+    const QStringList reading = isClass ? journalsIn(journal) : QStringList{journal};
     // Looked at before the journal is read, so that a refused name costs
     // nothing; written through the same check once the CSV is made.
     const QString refused = refusedTarget(target, reading);
@@ -196,7 +196,7 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
     const Source from = sourceOf(source);
     const QString path = from.path;
     const bool folder = QFileInfo(path).isDir();
-    const QStringList reading = folder ? ClassroomWindow::journalsIn(path) : QStringList{path};
+    const QStringList reading = folder ? journalsIn(path) : QStringList{path};
     const QString refused = refusedTarget(target, reading);
     if (!refused.isEmpty()) {
         complain(refused + QStringLiteral("。PDF には別の名前をえらんでください"));
@@ -248,6 +248,7 @@ int showWindow(int &argc, char **argv, const QString &source, const PeriodChoice
     }
     ReportWindow window(readSource(from));
     choose(window.periodChooser(), period);
+    addClassFolderAction(&window);
     window.show();
     return app.exec();
 }

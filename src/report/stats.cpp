@@ -424,3 +424,13 @@ qint64 practisedMs(const History &history, const Period &period)
     }
     return total;
 }
+
+// ---------------------------------------------------------------------------
+// The rules applied to figures kept without the whole history (stats.h).
+
+std::vector<WeakFact> weakFactsOf(std::vector<HistoryAnswer> lastAnswers)
+{
+    History last;
+    last.answers = std::move(lastAnswers);
+    return weakFacts(last);
+}

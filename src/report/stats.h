@@ -157,3 +157,16 @@ inline qint64 practiceMs(const HistoryAnswer &a) { return a.ms >= 0 && a.ms <= B
 // How long the child practised within the period, in ms: the same time
 // practised as each day's (Tally::spentMs).
 qint64 practisedMs(const History &history, const Period &period);
+
+// ---------------------------------------------------------------------------
+// The rules above applied to figures kept without the whole history: the
+// class view reads each child's journal into a Summary and each fact's last
+// answers (src/classroom/childtally.h) and takes its words from here.
+
+// The Monday of the week (Monday to Sunday) of `day`.
+inline QDate weekStart(const QDate &day) { return day.addDays(1 - day.dayOfWeek()); }
+
+// The weak facts of a period from each fact's last RecentAnswers answers
+// within it (in the order they were given), as weakFacts(history, period)
+// gives them: it looks at no answer of a fact but those.
+std::vector<WeakFact> weakFactsOf(std::vector<HistoryAnswer> lastAnswers);

@@ -106,6 +106,17 @@ void TestExport::timeText_data()
         << "2026-12-31T23:59:59.999-03:30";
     QTest::newRow("before 1970") << QDateTime(QDate(1969, 12, 31), QTime(23, 0, 0, 5), QTimeZone(9 * 3600))
                                  << "1969-12-31T23:00:00.005+09:00";
+    QTest::newRow("a leap day") << QDateTime(QDate(2024, 2, 29), QTime(12, 0), QTimeZone(9 * 3600))
+                                << "2024-02-29T12:00:00.000+09:00";
+    QTest::newRow("the day after a leap day, UTC still before it")
+        << QDateTime(QDate(2028, 3, 1), QTime(1, 2, 3, 4), QTimeZone(9 * 3600)) << "2028-03-01T01:02:03.004+09:00";
+    QTest::newRow("2100 has no 29 February") << QDateTime(QDate(2100, 3, 1), QTime(0, 0), QTimeZone(-14 * 3600))
+                                             << "2100-03-01T00:00:00.000-14:00";
+    QTest::newRow("2000 has one") << QDateTime(QDate(2000, 2, 29), QTime(23, 59, 59, 999), QTimeZone(14 * 3600))
+                                  << "2000-02-29T23:59:59.999+14:00";
+    QTest::newRow("the last moment a journal holds")
+        << QDateTime(QDate(2200, 12, 31), QTime(23, 59, 59, 999), QTimeZone(5 * 3600 + 45 * 60))
+        << "2200-12-31T23:59:59.999+05:45";
 }
 
 void TestExport::timeText()

@@ -1,4 +1,4 @@
-#include "report/classmap.h"
+#include "classroom/classmap.h"
 
 #include "report/texts.h"
 

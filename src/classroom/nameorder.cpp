@@ -1,4 +1,4 @@
-#include "report/nameorder.h"
+#include "classroom/nameorder.h"
 
 #include <QCollator>
 #include <QLibrary>
@@ -121,14 +121,14 @@ QString nameReading(const QString &name)
     return reading;
 }
 
-std::vector<int> nameRanks(const QStringList &names)
+std::vector<int> nameRanks(const QStringList &names, const QStringList &given)
 {
     QCollator collator(QLocale(QLocale::Japanese, QLocale::Japan));
     collator.setNumericMode(true);
     QStringList readings;
     readings.reserve(names.size());
-    for (const QString &n : names)
-        readings << nameReading(n);
+    for (int i = 0; i < names.size(); ++i)
+        readings << (given.value(i).isEmpty() ? nameReading(names[i]) : given[i]);
     std::vector<int> order(std::size_t(names.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

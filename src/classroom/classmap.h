@@ -3,7 +3,7 @@
 // share of the class, so that the teacher sees what to go over tomorrow.
 #pragma once
 
-#include "report/classtable.h"
+#include "classroom/classtable.h"
 #include "report/facttable.h"
 
 class ClassMap : public FactTable {

@@ -19,5 +19,7 @@
 // is guessed).
 QString nameReading(const QString &name);
 
-// The place of each name in the class list: 0 for the first.
-std::vector<int> nameRanks(const QStringList &names);
+// The place of each name in the class list: 0 for the first. A reading in
+// `readings` (by the same index; empty or missing for none) is taken instead
+// of the one nameReading finds.
+std::vector<int> nameRanks(const QStringList &names, const QStringList &readings = {});

@@ -1,4 +1,4 @@
-#include "report/classroommodel.h"
+#include "classroom/classroommodel.h"
 
 #include "report/factgrid.h"
 #include "report/texts.h"
@@ -30,11 +30,22 @@ ClassroomModel::ClassroomModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 QString ClassroomModel::unreadableText() { return QStringLiteral("読めません"); }
 
+QString ClassroomModel::readingText() { return QStringLiteral("よんでいます…"); }
+
 void ClassroomModel::setRows(std::vector<ClassRow> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
+}
+
+void ClassroomModel::setRow(ClassRow row)
+{
+    const int i = row.nameRank;
+    if (i < 0 || i >= int(rows_.size()))
+        return;
+    rows_[std::size_t(i)] = std::move(row);
+    emit dataChanged(index(i, 0), index(i, Columns - 1));
 }
 
 int ClassroomModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
@@ -93,6 +104,8 @@ QVariant ClassroomModel::display(const ClassRow &r, int column) const
 {
     if (column == Name)
         return r.name;
+    if (!r.read)
+        return column == Answers ? readingText() : QString();
     if (!r.ok()) {
         if (column == Answers)
             return unreadableText();
@@ -105,13 +118,16 @@ QVariant ClassroomModel::display(const ClassRow &r, int column) const
     case Answers: return ReportText::count(s.all.answers);
     case Right: return ReportText::percent(s.all);
     case Time: return ReportText::seconds(s.all.medianMs);
-    case LastDay: return r.lastDay.isValid() ? dayText(r.lastDay) : QStringLiteral("—");
+    case LastDay: return r.days.last.isValid() ? dayText(r.days.last) : QStringLiteral("—");
     case Week: return weekText(r.weekMs);
     case Weak: {
         QStringList weak;
         for (const WeakFact &w : r.weak) {
-            if (weak.size() == WeakShown)
+            if (weak.size() == WeakShown) {
+                // More in the tooltip.
+                weak << QStringLiteral("…");
                 break;
+            }
             weak << QStringLiteral("%1×%2").arg(w.dan).arg(w.kake);
         }
         return weak.join(QStringLiteral("、"));
@@ -125,7 +141,10 @@ QVariant ClassroomModel::sortValue(const ClassRow &r, int column) const
 {
     if (column == Name)
         return r.nameRank;
-    // Files that cannot be read come before every child with answers.
+    // Files that cannot be read come before every child with answers, and
+    // those still being read before them.
+    if (!r.read)
+        return -3.0;
     if (!r.ok())
         return column == Weak ? -1.0 : -2.0;
     const Summary &s = r.summary;
@@ -133,7 +152,7 @@ QVariant ClassroomModel::sortValue(const ClassRow &r, int column) const
     case Answers: return double(s.all.answers);
     case Right: return share(s.all);
     case Time: return double(s.all.medianMs);
-    case LastDay: return r.lastDay.isValid() ? double(r.lastDay.toJulianDay()) : -1.0;
+    case LastDay: return r.days.last.isValid() ? double(r.days.last.toJulianDay()) : -1.0;
     case Week: return double(r.weekMs);
     case Weak: return double(r.weak.size());
     default: break;
@@ -143,6 +162,8 @@ QVariant ClassroomModel::sortValue(const ClassRow &r, int column) const
 
 QVariant ClassroomModel::toolTip(const ClassRow &r, int column) const
 {
+    if (!r.read)
+        return QStringLiteral("%1\n%2").arg(readingText(), QDir::toNativeSeparators(r.path));
     if (!r.ok())
         return QStringLiteral("%1：%2\n%3").arg(unreadableText(), problemText(r.problem), QDir::toNativeSeparators(r.path));
     switch (column) {
@@ -152,7 +173,7 @@ QVariant ClassroomModel::toolTip(const ClassRow &r, int column) const
             tip += QStringLiteral("\n使えない記録 %1件はとばしました").arg(r.skipped);
         return tip;
     }
-    case LastDay: return r.lastDay.isValid() ? ReportText::date(r.lastDay) : QStringLiteral("まだ答えていません");
+    case LastDay: return r.days.last.isValid() ? ReportText::date(r.days.last) : QStringLiteral("まだ答えていません");
     case Week: return QStringLiteral("今週（月曜日から）九九をした時間");
     case Weak: {
         QStringList lines;

@@ -4,7 +4,7 @@
 // Every cell has a value to sort by (SortRole), so that any column sorts.
 #pragma once
 
-#include "report/classtable.h"
+#include "classroom/classtable.h"
 
 #include <QAbstractTableModel>
 
@@ -20,9 +20,13 @@ public:
 
     explicit ClassroomModel(QObject *parent = nullptr);
     void setRows(std::vector<ClassRow> rows);
+    // A child's row read: `row.nameRank` says which.
+    void setRow(ClassRow row);
     const std::vector<ClassRow> &rows() const { return rows_; }
     // The text of a problem row: "読めません".
     static QString unreadableText();
+    // The text of a row still being read: "よんでいます…".
+    static QString readingText();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -1,4 +1,4 @@
-#include "report/frozencolumnview.h"
+#include "classroom/frozencolumnview.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -1,42 +1,76 @@
-#include "report/classtable.h"
+#include "classroom/classtable.h"
 
-#include "report/nameorder.h"
+#include "classroom/childtally.h"
+#include "classroom/nameorder.h"
 #include "report/texts.h"
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QLocale>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <numeric>
 
-QDate weekStart(const QDate &day) { return day.addDays(1 - day.dayOfWeek()); }
+namespace {
 
-std::vector<ClassRow> classRows(const std::vector<History> &children, const Period &period, const QDate &today)
+// A reading thread's figures, reused from one journal to the next.
+ChildTally &threadTally()
 {
-    QStringList names;
-    for (const History &h : children)
-        names << h.name;
-    const std::vector<int> ranks = nameRanks(names);
-    const Period week{weekStart(today), today};
-    std::vector<ClassRow> rows;
-    rows.reserve(children.size());
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const History &h = children[i];
-        ClassRow r;
-        r.name = h.name;
-        r.path = h.path;
-        r.problem = h.ok() ? HistoryProblem::None : h.problem;
-        r.nameRank = ranks[i];
-        r.skipped = h.skipped;
-        if (r.ok()) {
-            r.summary = summarize(h, period);
-            r.weak = weakFacts(h, period);
-            r.lastDay = period == Period{} ? r.summary.lastDay : summarize(h, Period{}).lastDay;
-            r.weekMs = practisedMs(h, week);
-        }
-        rows.push_back(std::move(r));
+    thread_local ChildTally tally;
+    return tally;
+}
+
+} // namespace
+
+ClassRow readClassRow(const QString &path, const Period &period, const QDate &today, const std::atomic<bool> *cancel)
+{
+    ClassRow r;
+    r.path = path;
+    r.name = QFileInfo(path).completeBaseName();
+    ChildTally &tally = threadTally();
+    tally.reset(period, today);
+    const HistoryScan scan = scanHistory(path, tally, cancel);
+    if (scan.cancelled)
+        return r;
+    r.read = true;
+    r.problem = scan.ok() ? HistoryProblem::None : scan.problem;
+    r.skipped = scan.skipped;
+    if (r.ok()) {
+        r.summary = tally.summary();
+        r.weak = weakFactsOf(tally.lastAnswers());
+        r.days = tally.days();
+        r.weekMs = tally.weekMs();
     }
+    return r;
+}
+
+std::vector<ClassRow> unreadRows(const QStringList &paths)
+{
+    std::vector<ClassRow> rows(std::size_t(paths.size()));
+    for (int i = 0; i < paths.size(); ++i) {
+        ClassRow &r = rows[std::size_t(i)];
+        r.path = paths[i];
+        r.name = QFileInfo(r.path).completeBaseName();
+        r.nameRank = i;
+    }
+    return rows;
+}
+
+std::vector<ClassRow> readClass(const QStringList &paths, const Period &period, const QDate &today,
+                                const std::function<void(int)> &done)
+{
+    std::vector<ClassRow> rows = unreadRows(paths);
+    std::atomic<int> count{0};
+    QtConcurrent::blockingMap(rows, [&](ClassRow &r) {
+        const int rank = r.nameRank;
+        r = readClassRow(r.path, period, today);
+        r.nameRank = rank;
+        const int n = ++count;
+        if (done)
+            done(n);
+    });
     return rows;
 }
 
@@ -102,7 +136,7 @@ QByteArray classCsv(const std::vector<ClassRow> &rows)
         } else {
             const Summary &s = r->summary;
             f << QString::number(s.all.answers) << percentOf(s.all) << tenths(s.all.medianMs)
-              << (r->lastDay.isValid() ? r->lastDay.toString(Qt::ISODate) : QString())
+              << (r->days.last.isValid() ? r->days.last.toString(Qt::ISODate) : QString())
               << QString::number((r->weekMs + 30000) / 60000);
             for (const Tally &t : s.rows)
                 f << percentOf(t) << tenths(t.medianMs);
@@ -119,7 +153,7 @@ QByteArray classCsv(const std::vector<ClassRow> &rows)
 bool exportClassCsv(const QString &folder, QIODevice &out, QString *error)
 {
     const QDate today = QDate::currentDate();
-    const QByteArray bytes = classCsv(classRows(readHistories(journalsIn(folder)), Period{}, today));
+    const QByteArray bytes = classCsv(readClass(journalsIn(folder), Period{}, today));
     if (out.write(bytes) != bytes.size()) {
         *error = out.errorString();
         return false;
@@ -127,14 +161,30 @@ bool exportClassCsv(const QString &folder, QIODevice &out, QString *error)
     return true;
 }
 
-QStringList journalsIn(const QString &folder)
+QString childReading(const Child &)
+{
+    // The settings hold no reading of a child's name: the class list reads
+    // the names themselves.
+    return QString();
+}
+
+QStringList journalsIn(const QString &folder, const QList<Child> &children)
 {
     const QDir dir(folder);
     QStringList names = dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files);
-    QStringList bases;
-    for (const QString &n : names)
+    QStringList bases, readings;
+    for (const QString &n : names) {
         bases << QFileInfo(n).completeBaseName();
-    const std::vector<int> ranks = nameRanks(bases);
+        QString reading;
+        for (const Child &c : children) {
+            if (Children::publishedName(c) == bases.back()) {
+                reading = childReading(c);
+                break;
+            }
+        }
+        readings << reading;
+    }
+    const std::vector<int> ranks = nameRanks(bases, readings);
     std::vector<int> order(std::size_t(names.size()));
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return ranks[std::size_t(a)] < ranks[std::size_t(b)]; });
@@ -143,3 +193,5 @@ QStringList journalsIn(const QString &folder)
         paths << dir.filePath(names[i]);
     return paths;
 }
+
+QStringList journalsIn(const QString &folder) { return journalsIn(folder, Children().list()); }
