@@ -500,7 +500,9 @@ bool exportCsv(const QString &path, QIODevice &out, QString *error, int *skipped
         *error = reader.error();
         return false;
     }
-    QByteArray chunk("time,dan,kake,typed,result,ms,mode\n");
+    // A byte-order mark and CR LF, as the class CSV: Excel on a Japanese
+    // Windows then reads it as UTF-8.
+    QByteArray chunk("\xEF\xBB\xBFtime,dan,kake,typed,result,ms,mode\r\n");
     HistoryAnswer a;
     HistoryMark m;
     int rc;
@@ -515,7 +517,7 @@ bool exportCsv(const QString &path, QIODevice &out, QString *error, int *skipped
         const QString line = journalTimeText(a.t, a.offset) + QLatin1Char(',') + QString::number(a.dan)
             + QLatin1Char(',') + QString::number(a.kake) + QLatin1Char(',') + csvField(typed) + QLatin1Char(',')
             + journalResultName(a.result) + QLatin1Char(',') + (a.ms < 0 ? QString() : QString::number(a.ms))
-            + QLatin1Char(',') + journalModeName(a.mode) + QLatin1Char('\n');
+            + QLatin1Char(',') + journalModeName(a.mode) + QStringLiteral("\r\n");
         chunk += line.toUtf8();
         if (chunk.size() >= 1 << 16) {
             if (out.write(chunk) != chunk.size()) {

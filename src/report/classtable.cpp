@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <numeric>
 
-QDate weekStart(const QDate &day) { return day.addDays(1 - day.dayOfWeek()); }
-
 std::vector<ClassRow> classRows(const std::vector<History> &children, const Period &period, const QDate &today)
 {
     QStringList names;
@@ -32,7 +30,7 @@ std::vector<ClassRow> classRows(const std::vector<History> &children, const Peri
         if (r.ok()) {
             r.summary = summarize(h, period);
             r.weak = weakFacts(h, period);
-            r.lastDay = period == Period{} ? r.summary.lastDay : summarize(h, Period{}).lastDay;
+            r.lastDay = answerDays(h).last;
             r.weekMs = practisedMs(h, week);
         }
         rows.push_back(std::move(r));
@@ -74,7 +72,7 @@ QString tenths(int ms)
     return QStringLiteral("%1.%2").arg(t / 10).arg(t % 10);
 }
 
-QString percentOf(const Tally &t) { return t.answers ? QString::number(t.percentRight()) : QString(); }
+QString percentOf(const Tally &t) { return ReportText::share(t.right, t.answers); }
 
 } // namespace
 

@@ -40,9 +40,6 @@ std::vector<ClassRow> classRows(const std::vector<History> &children, const Peri
 // For each fact, in factIndex order, how many children are still weak on it.
 std::array<int, 81> weakCounts(const std::vector<ClassRow> &rows);
 
-// Monday of the week of `day`, the first day of "this week".
-QDate weekStart(const QDate &day);
-
 // Why a journal cannot be read, for the teacher: "こわれています", ...
 QString problemText(HistoryProblem problem);
 

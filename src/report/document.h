@@ -23,7 +23,7 @@ QString escape(const QString &text);
 // The 9 × 9 table with each cell's colour and its two lines.
 QString gridHtml(const Summary &summary);
 // What the colours and marks mean: one under the other, or in one line.
-QString legendHtml(bool lines = false, Rule rule = Rule::Period);
+QString legendHtml(bool lines = false);
 // Lays `doc` out on A4 pages of `device` and draws it, each page numbered
 // at its foot.
 void print(QTextDocument &doc, QPagedPaintDevice *device,
@@ -40,8 +40,11 @@ public:
     static constexpr qreal Width = 680;
 
     // Text in HTML. A piece that keeps with the next one (a heading) is moved
-    // to the next page along with it.
-    void addHtml(const QString &html, bool keepWithNext = false);
+    // to the next page along with it; one that begins a part of the report
+    // gets a blank above it (none at the top of a page).
+    void addHtml(const QString &html, bool keepWithNext = false, bool spaceAbove = false);
+    // What follows begins on a new page.
+    void newPage();
     // A picture drawn `height` high across the width (its own aspect kept).
     void addImage(const QImage &image, qreal height);
     // A table drawn row by row, each row one line: `widths` are the columns'

@@ -1,5 +1,7 @@
 #include "report/filemenu.h"
 
+#include "journal/children.h"
+#include "report/classroomwindow.h"
 #include "report/targetcheck.h"
 #include "report/texts.h"
 
@@ -11,16 +13,21 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <QStyleOptionMenuItem>
 
 namespace {
 
-void save(QMainWindow *window, const ReportFiles &files, const QString &kind,
+const char *const Written = "written";
+
+// Asks where to save a `kind` file (PDF, PNG, CSV) and writes it there with
+// `write`, unless the place chosen holds a journal; says what went wrong.
+void save(QMainWindow *window, const ReportFiles &files, const QString &kind, const QString &baseName,
           const std::function<bool(const QString &)> &write)
 {
     const QString suffix = QLatin1Char('.') + kind.toLower();
-    const QString offered =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + files.baseName + suffix;
+    const QString offered = documentsFolder() + QLatin1Char('/') + baseName + suffix;
     const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("%1で保存").arg(kind), offered,
                                                       QStringLiteral("%1 (*%2)").arg(kind, suffix));
     if (path.isEmpty())
@@ -33,31 +40,119 @@ void save(QMainWindow *window, const ReportFiles &files, const QString &kind,
         QMessageBox::critical(window, QString::fromUtf8(ReportText::Title), error);
 }
 
+// The CSV file is replaced whole, or not at all.
+bool writeCsvFile(const QString &path, const std::function<bool(QIODevice &, QString *)> &write)
+{
+    QSaveFile out(path);
+    QString error;
+    return out.open(QIODevice::WriteOnly) && write(out, &error) && out.commit();
+}
+
+void openClassFolder(QMainWindow *window)
+{
+    const QString configured = Children().classFolder();
+    const QString folder = QFileDialog::getExistingDirectory(
+        window, QStringLiteral("クラスのフォルダをひらく"), configured.isEmpty() ? documentsFolder() : configured);
+    if (folder.isEmpty())
+        return;
+    auto *classroom = new ClassroomWindow(folder);
+    classroom->setAttribute(Qt::WA_DeleteOnClose);
+    classroom->show();
+    classroom->raise();
+    classroom->activateWindow();
+}
+
 } // namespace
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+QAction *SpokenMenu::addEntry(const QString &written, const QString &reading)
+{
+    QAction *action = addAction(reading);
+    action->setProperty(Written, written);
+    return action;
+}
+
+QString SpokenMenu::written(const QAction *action)
+{
+    const QString written = action->property(Written).toString();
+    return written.isEmpty() ? action->text() : written;
+}
+
+void SpokenMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
+{
+    QMenu::initStyleOption(option, action);
+    const QString written = action->property(Written).toString();
+    if (written.isEmpty())
+        return;
+    // The key sequence, after a tab, stays as Qt wrote it.
+    const qsizetype tab = option->text.indexOf(QLatin1Char('\t'));
+    option->text = written + (tab >= 0 ? option->text.mid(tab) : QString());
+}
 
 void addFileMenu(QMainWindow *window, const ReportFiles &files)
 {
-    QMenu *menu = window->menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    auto *menu = new SpokenMenu(QStringLiteral("ファイル(&F)"), window);
+    window->menuBar()->addMenu(menu);
     menu->setObjectName(QStringLiteral("fileMenu"));
-    menu->addAction(QStringLiteral("印刷(&P)..."), QKeySequence::Print, window, [window, files] {
+    QAction *print = menu->addEntry(QStringLiteral("印刷(&P)..."), QStringLiteral("いんさつ(&P)"));
+    print->setObjectName(QStringLiteral("print"));
+    print->setShortcut(QKeySequence::Print);
+    QObject::connect(print, &QAction::triggered, window, [window, files] {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, window);
         if (dialog.exec() == QDialog::Accepted)
             files.print(&printer);
     });
-    menu->addAction(QStringLiteral("印刷のプレビュー(&V)..."), window, [window, files] {
+    QAction *preview = menu->addEntry(QStringLiteral("印刷のプレビュー(&V)..."), QStringLiteral("いんさつの プレビュー(&V)"));
+    preview->setObjectName(QStringLiteral("printPreview"));
+    QObject::connect(preview, &QAction::triggered, window, [window, files] {
         QPrinter printer(QPrinter::HighResolution);
-        QPrintPreviewDialog preview(&printer, window);
-        preview.setObjectName(QStringLiteral("printPreview"));
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, window,
-                         [files](QPrinter *p) { files.print(p); });
-        preview.resize(window->size());
-        preview.exec();
+        QPrintPreviewDialog dialog(&printer, window);
+        dialog.setObjectName(QStringLiteral("printPreview"));
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, window, [files](QPrinter *p) { files.print(p); });
+        dialog.resize(window->size());
+        dialog.exec();
     });
-    menu->addAction(QStringLiteral("PDFで保存(&D)..."), window,
-                    [window, files] { save(window, files, QStringLiteral("PDF"), files.savePdf); });
-    menu->addAction(QStringLiteral("PNGで保存(&G)..."), window,
-                    [window, files] { save(window, files, QStringLiteral("PNG"), files.savePng); });
+    QAction *pdf = menu->addEntry(QStringLiteral("PDFで保存(&D)..."), QStringLiteral("ぴーでぃーえふで ほぞん(&D)"));
+    pdf->setObjectName(QStringLiteral("savePdf"));
+    QObject::connect(pdf, &QAction::triggered, window,
+                     [window, files] { save(window, files, QStringLiteral("PDF"), files.baseName, files.savePdf); });
+    QAction *png = menu->addEntry(QStringLiteral("PNGで保存(&G)..."), QStringLiteral("ぴーえぬじーで ほぞん(&G)"));
+    png->setObjectName(QStringLiteral("savePng"));
+    QObject::connect(png, &QAction::triggered, window,
+                     [window, files] { save(window, files, QStringLiteral("PNG"), files.baseName, files.savePng); });
+    if (files.saveChildPages) {
+        QAction *pages = menu->addEntry(QStringLiteral("子どもごとにPDFで保存(&E)..."),
+                                        QStringLiteral("こどもごとに ぴーでぃーえふで ほぞん(&E)"));
+        pages->setObjectName(QStringLiteral("saveChildPages"));
+        QObject::connect(pages, &QAction::triggered, window, [window, files] {
+            save(window, files, QStringLiteral("PDF"), files.baseName + QStringLiteral("（子どもごと）"),
+                 files.saveChildPages);
+        });
+    }
+    if (files.writeCsv) {
+        QAction *csv = menu->addEntry(QStringLiteral("CSVに書き出す(&X)..."), QStringLiteral("しーえすぶいに かきだす(&X)"));
+        csv->setObjectName(QStringLiteral("saveCsv"));
+        QObject::connect(csv, &QAction::triggered, window, [window, files] {
+            save(window, files, QStringLiteral("CSV"), files.baseName,
+                 [files](const QString &path) { return writeCsvFile(path, files.writeCsv); });
+        });
+    }
+    if (files.openClassFolder) {
+        menu->addSeparator();
+        QAction *folder = menu->addEntry(QStringLiteral("クラスのフォルダをひらく(&O)..."),
+                                         QStringLiteral("クラスの フォルダを ひらく(&O)"));
+        folder->setObjectName(QStringLiteral("openClassFolder"));
+        QObject::connect(folder, &QAction::triggered, window, [window] { openClassFolder(window); });
+    }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, window, &QWidget::close);
+    QAction *close = menu->addEntry(QStringLiteral("閉じる(&C)"), QStringLiteral("とじる(&C)"));
+    close->setObjectName(QStringLiteral("close"));
+    close->setShortcut(QKeySequence::Close);
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
 }

@@ -43,13 +43,15 @@ void makeKnownJournal(const QString &path)
     QVERIFY(m.commit());
 }
 
-const QByteArray KnownCsv = "time,dan,kake,typed,result,ms,mode\n"
-                            "2026-12-15T09:30:00.123+09:00,3,4,12,right,2100,free\n"
-                            "2026-12-15T09:30:05.000+09:00,7,8,54,wrong,4300,test\n"
-                            "2026-12-15T09:30:09.999+09:00,7,8,,shown,9000,redo\n"
-                            "2026-12-14T19:30:00.000-05:00,9,9,81,right,700,random\n"
-                            "2026-12-15T00:30:00.000+00:00,6,7,43,wrong,1000,free\n"
-                            "2026-01-01T06:00:00.000+05:45,2,3,5,wrong,0,free\n";
+// A byte-order mark and CR LF, as Excel on a Japanese Windows reads it.
+const QByteArray KnownCsv = "\xEF\xBB\xBF"
+                            "time,dan,kake,typed,result,ms,mode\r\n"
+                            "2026-12-15T09:30:00.123+09:00,3,4,12,right,2100,free\r\n"
+                            "2026-12-15T09:30:05.000+09:00,7,8,54,wrong,4300,test\r\n"
+                            "2026-12-15T09:30:09.999+09:00,7,8,,shown,9000,redo\r\n"
+                            "2026-12-14T19:30:00.000-05:00,9,9,81,right,700,random\r\n"
+                            "2026-12-15T00:30:00.000+00:00,6,7,43,wrong,1000,free\r\n"
+                            "2026-01-01T06:00:00.000+05:45,2,3,5,wrong,0,free\r\n";
 
 // The report program as a shell would start it, with no display at all.
 QProcess *report(const QStringList &args, const QString &dataHome = QString())
@@ -133,7 +135,7 @@ void TestExport::emptyJournalGivesTheHeader()
     out.open(QIODevice::WriteOnly);
     QString error;
     QVERIFY(exportCsv(path, out, &error));
-    QCOMPARE(out.data(), QByteArray("time,dan,kake,typed,result,ms,mode\n"));
+    QCOMPARE(out.data(), QByteArray("\xEF\xBB\xBFtime,dan,kake,typed,result,ms,mode\r\n"));
 }
 
 void TestExport::program_data()
@@ -313,15 +315,17 @@ void TestExport::pdf_data()
     QTest::addColumn<QStringList>("args");  // after --pdf FILE; %j the journal, %d its folder
     QTest::addColumn<QStringList>("lines"); // each a line's words, "|" between them
     QTest::newRow("a journal, 「いま」") << QStringList{"%j"}
-                                     << QStringList{"tarouの九九のきろく", "九九の表（いま）", "まだにがてな九九",
+                                     << QStringList{"tarouの九九のきろく", "九九の表", "これまでのすべての答えから",
+                                                    "81のうち すらすら 0", "まだにがてな九九",
                                                     "日ごとのきろく", "練習したとき"};
     QTest::newRow("the user's own journal, all of it")
         << QStringList{"--period", "all"}
-        << QStringList{"九九のきろく", "九九の表（えらんだ期間）", "2026年1月1日（木）〜2026年12月15日（火）",
+        << QStringList{"九九のきろく", "九九の表", "2026年1月1日（木）〜2026年12月15日（火）",
                        "2026年12月15日（火）|9:30〜9:30|3回|33%|3.2秒", "テスト|9:30〜9:30|1回|0%|4.3秒",
                        "×なおし|9:30〜9:30|1回|0%|—", "練習|1回|100%|2.1秒"};
     QTest::newRow("a span of dates") << QStringList{"%j", "--period", "2026-12-15..2026-12-15"}
-                                     << QStringList{"2026年12月15日（火）|答えた回数|4回"};
+                                     << QStringList{"2026年12月15日（火）", "答えた回数 4回",
+                                                    "12月15日（火）〜12月15日（火）の答えだけから"};
     QTest::newRow("a class folder") << QStringList{"%d", "--period", "all"}
                                     << QStringList{"クラスの九九のきろく（1人）", "tarou|6回"};
 }
