@@ -1,5 +1,6 @@
 #include "report/classroomwindow.h"
 
+#include "report/childpages.h"
 #include "report/classmap.h"
 #include "report/classroommodel.h"
 #include "report/classtable.h"
@@ -67,10 +68,14 @@ ClassroomWindow::ClassroomWindow(const QString &folder, QWidget *parent)
     setWindowTitle(QString::fromUtf8(ReportText::Title));
 
     const QStringList journals = journalsIn(folder);
-    addFileMenu(this, ReportFiles{QStringLiteral("クラスの九九のきろく"), journals,
-                                  [this](QPagedPaintDevice *d) { printTo(d); },
-                                  [this](const QString &path) { return savePdf(path); },
-                                  [this](const QString &path) { return savePng(path); }});
+    ReportFiles files{QStringLiteral("クラスの九九のきろく"), journals,
+                      [this](QPagedPaintDevice *d) { printTo(d); },
+                      [this](const QString &path) { return savePdf(path); },
+                      [this](const QString &path) { return savePng(path); }};
+    files.saveChildPages = [this, journals](const QString &path) {
+        return ChildPages::savePdf(path, journals, period_->period(), today_);
+    };
+    addFileMenu(this, files);
 
     children_ = readHistories(journals);
     const auto [first, last] = historyDays(children_);

@@ -109,7 +109,7 @@ constexpr qreal Footer = 24;
 constexpr qreal CellPad = 4;
 
 // Page setup shared by both kinds of report: A4, 15 mm margins.
-void setUp(QPagedPaintDevice *device, QPageLayout::Orientation orientation)
+void setUpPage(QPagedPaintDevice *device, QPageLayout::Orientation orientation)
 {
     device->setPageSize(QPageSize(QPageSize::A4));
     device->setPageOrientation(orientation);
@@ -124,14 +124,13 @@ QSizeF pageSize(QPagedPaintDevice *device)
     return QSizeF(paint.width() * PerPoint, paint.height() * PerPoint);
 }
 
-void pageNumber(QPainter &painter, const QFont &font, const QSizeF &page, int i, int pages)
+void footer(QPainter &painter, const QFont &font, const QSizeF &page, const QString &text)
 {
     QFont f = font;
     f.setPixelSize(12);
     painter.setFont(f);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(0, page.height() - Footer, page.width(), Footer), Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("%1 / %2").arg(i + 1).arg(pages));
+    painter.drawText(QRectF(0, page.height() - Footer, page.width(), Footer), Qt::AlignHCenter | Qt::AlignBottom, text);
 }
 
 } // namespace
@@ -236,7 +235,7 @@ void Paper::addRow(const QStringList &cells, int indent)
 
 void Paper::print(QPagedPaintDevice *device) const
 {
-    setUp(device, QPageLayout::Portrait);
+    setUpPage(device, QPageLayout::Portrait);
     QPainter painter(device);
     if (!painter.isActive())
         return;
@@ -297,9 +296,35 @@ void Paper::print(QPagedPaintDevice *device) const
             at.piece->draw(&painter);
             painter.restore();
         }
-        pageNumber(painter, font(), page, i, pages);
+        footer(painter, font(), page, QStringLiteral("%1 / %2").arg(i + 1).arg(pages));
         painter.restore();
     }
+}
+
+void Paper::setUp(QPagedPaintDevice *device) { setUpPage(device, QPageLayout::Portrait); }
+
+void Paper::drawOnOnePage(QPainter &painter, QPagedPaintDevice *device, const QString &text) const
+{
+    const QSizeF page = pageSize(device);
+    const qreal room = page.height() - Footer;
+    const qreal scale = device->logicalDpiX() / 96.0;
+    painter.save();
+    painter.scale(scale, scale);
+    qreal y = 0;
+    for (const auto &piece : pieces_) {
+        if (y > 0)
+            y += piece->spaceAbove;
+        if (y + piece->height > room)
+            break;
+        painter.save();
+        painter.translate(0, y);
+        painter.setClipRect(QRectF(0, 0, page.width(), piece->height));
+        piece->draw(&painter);
+        painter.restore();
+        y += piece->height;
+    }
+    footer(painter, font(), page, text);
+    painter.restore();
 }
 
 QImage Paper::image(qreal scale) const

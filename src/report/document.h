@@ -55,6 +55,12 @@ public:
 
     // On the pages of `device`, numbered at their foot.
     void print(QPagedPaintDevice *device) const;
+    // Everything on the one page `painter` is at, with `footer` at its foot;
+    // what does not fit is left off. For a page of its own in a print job
+    // of many (setUp() the device first).
+    void drawOnOnePage(QPainter &painter, QPagedPaintDevice *device, const QString &footer) const;
+    // A4 upright, the margins of every page of the report.
+    static void setUp(QPagedPaintDevice *device);
     // Everything one piece below the other, on white, `scale` pixels a unit.
     QImage image(qreal scale = 2) const;
 

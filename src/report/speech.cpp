@@ -238,6 +238,8 @@ QString tablePeriod(const Period &period)
 {
     if (!period.from.isValid())
         return QStringLiteral("これまでの すべての こたえから");
+    if (period.from == period.to)
+        return shortDate(period.from) + QStringLiteral(" の こたえだけから");
     return shortDate(period.from) + QStringLiteral(" から ") + shortDate(period.to)
         + QStringLiteral(" の こたえだけから");
 }

@@ -267,6 +267,8 @@ QString tablePeriod(const Period &period)
 {
     if (!period.from.isValid())
         return QStringLiteral("これまでのすべての答えから");
+    if (period.from == period.to)
+        return QStringLiteral("%1の答えだけから").arg(shortDate(period.from));
     return QStringLiteral("%1〜%2の答えだけから").arg(shortDate(period.from), shortDate(period.to));
 }
 
