@@ -237,6 +237,7 @@ DayCharts::DayCharts(QWidget *parent)
     : QWidget(parent), answersView_(view(this, QStringLiteral("answersChart"))),
       timeView_(view(this, QStringLiteral("timeChart")))
 {
+    setAccessibleName(QStringLiteral("ひごとの グラフ"));
     answersView_->setAccessibleName(QStringLiteral("こたえた かいすうと せいかいの わりあいの グラフ"));
     timeView_->setAccessibleName(QStringLiteral("れんしゅうした じかんと こたえるまでの じかんの グラフ"));
     auto *layout = new QVBoxLayout(this);

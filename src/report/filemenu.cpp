@@ -64,11 +64,7 @@ void openClassFolder(QMainWindow *window)
 
 } // namespace
 
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
-}
+QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 QAction *SpokenMenu::addEntry(const QString &written, const QString &reading)
 {

@@ -21,7 +21,9 @@
 #include "report/sessionmodel.h"
 #include "testfiles.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QComboBox>
@@ -290,6 +292,12 @@ private slots:
     void classroomSortsEveryColumn();
     void classroomNamesStayInView();
     void classroomFitsTheScreen();
+    void everyNameIsSpoken();
+    void keyboardReachesTheReport();
+    void csvFromTheWindow();
+    void saveDialogInTheDocumentsFolder();
+    void childPagesFromTheClassWindow();
+    void drillDownFitsTheScreen();
 };
 
 void TestReportWindow::titleAndHeading()
@@ -1182,6 +1190,265 @@ void TestReportWindow::classroomFitsTheScreen()
     QVERIFY(w.minimumSizeHint().height() <= screen.height());
     if (screen.width() >= 1300) // at full size, every column shows without scrolling
         QCOMPARE(w.table()->horizontalScrollBar()->maximum(), 0);
+}
+
+namespace {
+
+// Whether a Japanese voice (espeak-ng) can say all of `text`: hiragana,
+// katakana (ー only after a kana), ASCII digits, blanks, and 、。 and the
+// brackets it passes over. It says kanji as "Chinese letter", reads the
+// full-width ×, ＝, ◎ and ・ as nothing or as "Japanese letter", "%" and
+// "/" in English, and a decimal point not at all.
+bool speakable(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool kana = (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA);
+        const char16_t before = i > 0 ? text[i - 1].unicode() : 0;
+        const bool longMark = c == 0x30FC && ((before >= 0x3041 && before <= 0x3096) || (before >= 0x30A1 && before <= 0x30FA));
+        const bool other = (c >= '0' && c <= '9') || c == ' ' || c == u'、' || c == u'。' || c == u'（' || c == u'）'
+            || c == u'「' || c == u'」';
+        // A menu entry's key at its end, "(P)", said as its letter.
+        const bool key = i == text.size() - 2 && c >= 'A' && c <= 'Z' && text.endsWith(QLatin1Char(')'))
+            && text[i - 1] == QLatin1Char('(');
+        const bool keyBrackets = (c == '(' && i == text.size() - 3) || (c == ')' && i == text.size() - 1 && i >= 2
+                                                                        && text[i - 2] == QLatin1Char('('));
+        if (!kana && !longMark && !other && !key && !keyBrackets)
+            return false;
+    }
+    return true;
+}
+
+// Every name and description under `iface` that a voice cannot say, with
+// its role.
+void unspeakable(QAccessibleInterface *iface, QStringList &bad, int depth = 0)
+{
+    if (!iface || !iface->isValid() || depth > 40)
+        return;
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description}) {
+        const QString text = iface->text(t);
+        if (!speakable(text))
+            bad << QStringLiteral("%1 %2: %3").arg(int(iface->role())).arg(t == QAccessible::Name ? "name" : "description", text);
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        unspeakable(iface->child(i), bad, depth + 1);
+}
+
+} // namespace
+
+// Everything a screen reader reads of the report is kana and digits: the
+// window, its menus, the period box and its list, the headline, the table
+// cell by cell, the lists, the calendar, the sessions.
+void TestReportWindow::everyNameIsSpoken()
+{
+    // A child whose name is kana (a name in kanji is said by its reading).
+    const QString path = dir_.filePath(QStringLiteral("たろう.sqlite"));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(fortnight_, path));
+    for (int choice : {int(PeriodChooser::Now), int(PeriodChooser::Last7Days)}) {
+        auto w = open(path, PeriodChooser::Choice(choice));
+        QStringList bad;
+        unspeakable(QAccessible::queryAccessibleInterface(w.get()), bad);
+        for (const QString &b : bad)
+            qWarning("%s", qPrintable(b));
+        QVERIFY(bad.isEmpty());
+    }
+    // A few, as they are said.
+    auto w = open(fortnight_);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(w->grid());
+    QAccessibleTableInterface *table = grid->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(6, 7)->text(QAccessible::Name),
+             QStringLiteral("7 かける 8、まだ あやふや、さいごの 5かいで せいかい 2かい、6 てん 0 びょう"));
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("1 かける 2、まだ たりない、さいごの 1かいで "
+                                                                          "せいかい 1かい、0 てん 8 びょう"));
+    QAccessibleTableCellInterface *cell = table->cellAt(6, 7)->tableCellInterface();
+    QCOMPARE(cell->rowHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("7 のだん"));
+    QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("かける 8"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w->headline())->text(QAccessible::Name),
+             QStringLiteral("81 のうち すらすら 1、せんしゅうより 1 ふえた"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w->periodChooser()->choiceBox())->text(QAccessible::Name),
+             QStringLiteral("いま"));
+    choose(w->periodChooser(), PeriodChooser::Last7Days);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w->periodChooser()->choiceBox())->text(QAccessible::Name),
+             QStringLiteral("この なのかかん"));
+}
+
+// Tab goes from the period to the headline, the next step, the table, the
+// comparison and the weak facts; the arrow keys go from cell to cell of the
+// table, each read in words.
+void TestReportWindow::keyboardReachesTheReport()
+{
+    auto w = open(fortnight_);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->periodChooser()->choiceBox()->setFocus();
+    QList<QWidget *> reached;
+    for (int i = 0; i < 20 && reached.size() < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    const QList<QWidget *> wanted{w->headline(), w->nextStep(), w->grid(), w->trendList(), w->weakList(), w->calendar(),
+                                  w->sessionList()};
+    int last = -1;
+    for (QWidget *want : wanted) {
+        const int at = int(reached.indexOf(want));
+        QVERIFY2(at > last, qPrintable(want->objectName()));
+        last = at;
+    }
+    // In the table: from 1 x 1, right twice and down six times: 7 x 3.
+    w->grid()->setFocus();
+    w->grid()->setCurrentCell(0, 0);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                        Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(w->grid(), key);
+    const QModelIndex current = w->grid()->currentIndex();
+    QCOMPARE(current.row(), 6);
+    QCOMPARE(current.column(), 6);
+    QCOMPARE(current.data(Qt::AccessibleTextRole).toString(), QStringLiteral("7 かける 7、まだ こたえて いない"));
+    // The lines of the lists, read one by one.
+    w->weakList()->setFocus();
+    QTest::keyClick(w->weakList(), Qt::Key_Down);
+    QCOMPARE(w->weakList()->currentIndex().data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("9 かける 6、じかんが かかる。さいごの 5かいで せいかい 5かい、5 てん 0 びょう"));
+}
+
+// ファイル → CSVに書き出す writes the child's answers as the command line
+// does: a byte-order mark, CR LF, every answer.
+void TestReportWindow::csvFromTheWindow()
+{
+    QTemporaryDir room;
+    const QString csv = room.filePath(QStringLiteral("taro.csv"));
+    auto w = open(fortnight_);
+    QAction *save = w->findChild<QAction *>(QStringLiteral("saveCsv"));
+    QVERIFY(save);
+    QString directory;
+    withDialogs([&] { save->trigger(); },
+                [&](QWidget *dialog) {
+                    auto *files = qobject_cast<QFileDialog *>(dialog);
+                    auto *name = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                    if (!name)
+                        return false;
+                    directory = files->directory().absolutePath();
+                    name->setText(csv);
+                    if (files->selectedFiles() != QStringList{csv})
+                        return false;
+                    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                    return true;
+                });
+    const QByteArray bytes = fileBytes(csv);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBFtime,dan,kake,typed,result,ms,mode\r\n"));
+    QCOMPARE(bytes.count("\r\n"), 24); // the header and 23 answers
+    QCOMPARE(bytes.count('\n'), 24);
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    QString error;
+    QVERIFY(exportCsv(fortnight_, expected, &error));
+    QCOMPARE(bytes, expected.data());
+    QCOMPARE(directory, QDir(documentsFolder()).absolutePath());
+}
+
+// The save dialogs open in the documents folder of a Japanese desktop
+// (ドキュメント), with the child's report's name offered.
+void TestReportWindow::saveDialogInTheDocumentsFolder()
+{
+    // The user's folders as a Japanese desktop names them (QStandardPaths
+    // reads them only outside its tests' mode).
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(false);
+    QDir().mkpath(home.filePath(QStringLiteral("config")));
+    QDir().mkpath(home.filePath(QStringLiteral("ドキュメント")));
+    writeBytes(home.filePath(QStringLiteral("config/user-dirs.dirs")), "XDG_DOCUMENTS_DIR=\"$HOME/\xE3\x83\x89\xE3\x82\xAD"
+                                                                       "\xE3\x83\xA5\xE3\x83\xA1\xE3\x83\xB3\xE3\x83\x88\"\n");
+    const auto offered = [&] {
+        auto w = open(fortnight_);
+        QString directory, name;
+        withDialogs([&] { w->findChild<QAction *>(QStringLiteral("savePdf"))->trigger(); },
+                    [&](QWidget *dialog) {
+                        auto *files = qobject_cast<QFileDialog *>(dialog);
+                        auto *edit = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                        if (!edit)
+                            return false;
+                        directory = files->directory().absolutePath();
+                        name = edit->text();
+                        QMetaObject::invokeMethod(files, "reject", Qt::QueuedConnection);
+                        return true;
+                    });
+        return directory + QLatin1Char('|') + name;
+    };
+    QCOMPARE(offered(), home.filePath(QStringLiteral("ドキュメント")) + QStringLiteral("|taroの九九のきろく.pdf"));
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// ファイル → 子どもごとにPDFで保存 in the class window: a page per child,
+// in the class list's order, for the period chosen.
+void TestReportWindow::childPagesFromTheClassWindow()
+{
+    QTemporaryDir room;
+    makeClass(room.path());
+    ClassroomWindow w(room.path());
+    w.setToday(QDate(2026, 12, 15));
+    w.periodChooser()->setDates(QDate(2026, 12, 14), QDate(2026, 12, 15));
+    QAction *pages = w.findChild<QAction *>(QStringLiteral("saveChildPages"));
+    QVERIFY(pages);
+    const QString pdf = room.filePath(QStringLiteral("pages.pdf"));
+    withDialogs([&] { pages->trigger(); },
+                [&](QWidget *dialog) {
+                    auto *files = qobject_cast<QFileDialog *>(dialog);
+                    auto *name = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                    if (!name)
+                        return false;
+                    name->setText(pdf);
+                    if (files->selectedFiles() != QStringList{pdf})
+                        return false;
+                    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                    return true;
+                });
+    const QStringList sheets = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(sheets.size(), 5);
+    const QStringList names{"あおい", "けんじ", "健太", "さくら", "じろう"};
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY2(hasLine(sheets[i], {names[i] + QStringLiteral("の九九のきろく")}), qPrintable(sheets[i]));
+        QVERIFY2(hasLine(sheets[i], {"期間：2026年12月14日（月）〜2026年12月15日（火）"}), qPrintable(sheets[i]));
+        QVERIFY2(hasLine(sheets[i], {"作成日 2026年12月15日（火）"}), qPrintable(sheets[i]));
+    }
+    // けんじ: 9 x 6 three right, three wrong on 15 Dec; あおい's answers are of 11 Dec.
+    QVERIFY2(hasLine(sheets[1], {"9の段", "△ 2/5"}), qPrintable(sheets[1]));
+    QVERIFY2(hasLine(sheets[1], {"9×6＝54", "まちがいが多い"}), qPrintable(sheets[1]));
+    QVERIFY2(hasLine(sheets[1], {"つぎに：9×6 を ×なおしで れんしゅう"}), qPrintable(sheets[1]));
+    QVERIFY2(hasLine(sheets[0], {"81のうち すらすら 0"}), qPrintable(sheets[0]));
+    QVERIFY2(hasLine(sheets[4], {"読めません"}), qPrintable(sheets[4]));
+}
+
+// The report opened from the class view fits a school laptop's screen (run
+// at 1366 x 768, and at 200 %).
+void TestReportWindow::drillDownFitsTheScreen()
+{
+    QTemporaryDir room;
+    QVERIFY(QFile::copy(fortnight_, room.filePath(QStringLiteral("taro.sqlite"))));
+    ClassroomWindow w(room.path());
+    w.show();
+    ReportWindow *child = w.openChild(0);
+    QVERIFY(child);
+    child->show();
+    QVERIFY(QTest::qWaitForWindowExposed(child));
+    const QRect screen = child->screen()->availableGeometry();
+    const QRect frame = child->frameGeometry();
+    QVERIFY2(frame.width() <= screen.width() && frame.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(frame.width()).arg(frame.height()).arg(screen.width()).arg(screen.height())));
+    QVERIFY(child->minimumSizeHint().width() <= screen.width());
+    QVERIFY(child->minimumSizeHint().height() <= screen.height());
+    // At full size nothing scrolls sideways; at 200 % the table keeps its
+    // size and the page scrolls.
+    auto *scroll = qobject_cast<QScrollArea *>(child->centralWidget());
+    QVERIFY(scroll);
+    if (screen.width() >= 1300)
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    child->close();
 }
 
 QTEST_MAIN(TestReportWindow)
