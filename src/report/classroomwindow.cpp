@@ -102,7 +102,7 @@ ClassroomWindow::ClassroomWindow(const QString &folder, QWidget *parent)
     });
 
     auto *children = new QWidget;
-    auto *note = new QLabel(QStringLiteral("段ごとの正解の割合と、答えるまでの時間（まん中の値）です。"
+    auto *note = new QLabel(QStringLiteral("段ごとの正解の割合と、答えるまでの時間（中央値）です。"
                                            "見出しをクリックするとならべかえます。"
                                            "名前をダブルクリックすると、その子のきろくが開きます"));
     note->setWordWrap(true);

@@ -989,8 +989,8 @@ void TestReportWindow::classroom()
     QCOMPARE((QStringList{text(0, 0), text(0, 1), text(0, 2), text(0, 3), text(0, 4), text(0, 5), text(0, row7)}),
              (QStringList{"hanako", "10回", "50%", "2.0秒", "2026/12/15（火）", "0分", "△ 50%\n2.0秒"}));
     QCOMPARE(text(1, 0), QStringLiteral("jiro"));
-    QCOMPARE(text(1, 1), QStringLiteral("読めません"));
-    QCOMPARE(text(1, weak), QStringLiteral("九九のきろくではありません"));
+    QCOMPARE(text(1, 1), QStringLiteral("読めません（九九のきろくではありません）"));
+    QCOMPARE(text(1, weak), QString()); // no reason among the weak facts
     QCOMPARE((QStringList{text(2, 0), text(2, 1), text(2, row7)}), (QStringList{"taro", "10回", "◎ 100%\n1.2秒"}));
     QCOMPARE((QStringList{text(3, 0), text(3, row7), text(3, weak)}),
              (QStringList{QStringLiteral("はると"), "○ 100%\n4.0秒", "7×7"}));
