@@ -395,8 +395,9 @@ void ReportWindow::refresh()
                 QStringLiteral("れんしゅうした ひ、さいごの %1しゅう").arg(PracticeCalendar::MostWeeks));
     else
         setNote(calendarNote_, QStringLiteral("れんしゅうした日"), QStringLiteral("れんしゅうした ひ"));
-    practice_->setText(practiceHtml());
-    practice_->setAccessibleName(practiceSpoken());
+    const Practice figures = practice();
+    practice_->setText(practiceHtml(figures));
+    practice_->setAccessibleName(practiceSpoken(figures));
 
     sessionModel_->setSessions(sessions(history_, days_));
 }
@@ -404,55 +405,48 @@ void ReportWindow::refresh()
 // Time on task: the days in a row up to today, today's minutes and the last
 // seven days' (whatever the period, and said so), and each week of the
 // days shown, labelled with the days of it they cover.
-QString ReportWindow::practiceHtml() const
+ReportWindow::Practice ReportWindow::practice() const
 {
     const QDate today = period_->today();
-    qint64 todayMs = 0;
-    qint64 weekMs = 0;
-    int weekDays = 0;
+    Practice p;
+    p.daysInARow = daysInARow(allDays_, today);
     for (const DayTally &d : allDays_) {
         if (d.day == today)
-            todayMs = d.tally.spentMs;
+            p.todayMs = d.tally.spentMs;
         if (d.day > today.addDays(-7) && d.day <= today) {
-            weekMs += d.tally.spentMs;
-            ++weekDays;
+            p.weekMs += d.tally.spentMs;
+            ++p.weekDays;
         }
     }
+    p.weeks = weekTallies(allDays_, charts_->firstDay(), charts_->lastDay(), ShownWeeks);
+    return p;
+}
+
+QString ReportWindow::practiceHtml(const Practice &p)
+{
     QString html = QStringLiteral("<p><b>きょうまで</b>（えらんだ期間にかかわらず）<br>連続日数　%1日<br>きょう　%2<br>"
                                   "この7日間　%3（練習した日 %4日）</p>")
-                       .arg(daysInARow(allDays_, today))
-                       .arg(ReportText::minutes(todayMs), ReportText::minutes(weekMs))
-                       .arg(weekDays);
-    const std::vector<WeekTally> weeks = weekTallies(allDays_, charts_->firstDay(), charts_->lastDay(), 6);
-    if (!weeks.empty()) {
+                       .arg(p.daysInARow)
+                       .arg(ReportText::minutes(p.todayMs), ReportText::minutes(p.weekMs))
+                       .arg(p.weekDays);
+    if (!p.weeks.empty()) {
         html += QStringLiteral("<p><b>週ごと</b>（月曜から日曜。グラフの日だけ）");
-        for (const WeekTally &w : weeks)
+        for (const WeekTally &w : p.weeks)
             html += QStringLiteral("<br>") + escape(ReportText::weekLine(w));
         html += QStringLiteral("</p>");
     }
     return html + QStringLiteral("<p><small>%1</small></p>").arg(escape(ReportText::timeRule()));
 }
 
-QString ReportWindow::practiceSpoken() const
+QString ReportWindow::practiceSpoken(const Practice &p)
 {
-    const QDate today = period_->today();
-    qint64 todayMs = 0, weekMs = 0;
-    int weekDays = 0;
-    for (const DayTally &d : allDays_) {
-        if (d.day == today)
-            todayMs = d.tally.spentMs;
-        if (d.day > today.addDays(-7) && d.day <= today) {
-            weekMs += d.tally.spentMs;
-            ++weekDays;
-        }
-    }
     QString text = QStringLiteral("きょうまで、れんぞく %1にち。きょう %2。この なのかかん %3、れんしゅうした ひ %4にち")
-                       .arg(daysInARow(allDays_, today))
-                       .arg(ReportSpeech::minutes(todayMs), ReportSpeech::minutes(weekMs))
-                       .arg(weekDays);
-    for (const WeekTally &w : weekTallies(allDays_, charts_->firstDay(), charts_->lastDay(), 6))
+                       .arg(p.daysInARow)
+                       .arg(ReportSpeech::minutes(p.todayMs), ReportSpeech::minutes(p.weekMs))
+                       .arg(p.weekDays);
+    for (const WeekTally &w : p.weeks)
         text += QStringLiteral("。") + ReportSpeech::weekLine(w);
-    return text;
+    return text + QStringLiteral("。") + ReportSpeech::timeRule();
 }
 
 ReportDocument::Paper ReportWindow::paper(bool picture) const

@@ -74,8 +74,18 @@ protected:
 private:
     void refresh();
     void arrange(int width);
-    QString practiceHtml() const;
-    QString practiceSpoken() const;
+    // The time practised beside the charts.
+    struct Practice {
+        int daysInARow = 0;
+        qint64 todayMs = 0;
+        qint64 weekMs = 0; // the last seven days
+        int weekDays = 0;
+        std::vector<WeekTally> weeks;
+    };
+    static constexpr int ShownWeeks = 6;
+    Practice practice() const;
+    static QString practiceHtml(const Practice &p);
+    static QString practiceSpoken(const Practice &p);
     ReportDocument::Paper paper(bool picture) const;
 
     History history_;
