@@ -295,6 +295,7 @@ private slots:
     void everyNameIsSpoken();
     void keyboardReachesTheReport();
     void csvFromTheWindow();
+    void classFolderFromTheWindow();
     void saveDialogInTheDocumentsFolder();
     void childPagesFromTheClassWindow();
     void drillDownFitsTheScreen();
@@ -1345,6 +1346,36 @@ void TestReportWindow::csvFromTheWindow()
     QVERIFY(exportCsv(fortnight_, expected, &error));
     QCOMPARE(bytes, expected.data());
     QCOMPARE(directory, QDir(documentsFolder()).absolutePath());
+}
+
+// ファイル → クラスのフォルダをひらく in a child's report: the folder chosen
+// opens in the class view.
+void TestReportWindow::classFolderFromTheWindow()
+{
+    QTemporaryDir room;
+    makeClass(room.path());
+    auto w = open(fortnight_);
+    QAction *open = w->findChild<QAction *>(QStringLiteral("openClassFolder"));
+    QVERIFY(open);
+    withDialogs([&] { open->trigger(); },
+                [&](QWidget *dialog) {
+                    auto *files = qobject_cast<QFileDialog *>(dialog);
+                    auto *name = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                    if (!name)
+                        return false;
+                    name->setText(room.path());
+                    if (files->selectedFiles() != QStringList{room.path()})
+                        return false;
+                    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                    return true;
+                });
+    ClassroomWindow *classroom = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<ClassroomWindow *>(top); c && c->isVisible())
+            classroom = c;
+    QVERIFY(classroom);
+    QCOMPARE(names(*classroom), (QStringList{"あおい", "けんじ", "健太", "さくら", "じろう"}));
+    classroom->close();
 }
 
 // The save dialogs open in the documents folder of a Japanese desktop
