@@ -64,7 +64,13 @@ void openClassFolder(QMainWindow *window)
 
 } // namespace
 
-QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString documentsFolder()
+{
+    // Where there is none (a fresh login has no Documents folder), Qt's
+    // dialog would open in the program's current folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
 
 QAction *SpokenMenu::addEntry(const QString &written, const QString &reading)
 {

@@ -45,6 +45,6 @@ protected:
     void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
 };
 
-// The folder the save dialogs open in: the user's documents folder (where
-// there is none, Qt's dialog opens the nearest folder above it).
+// The folder the save dialogs open in: the user's documents folder, or the
+// home folder where there is none.
 QString documentsFolder();

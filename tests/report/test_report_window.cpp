@@ -1379,7 +1379,8 @@ void TestReportWindow::classFolderFromTheWindow()
 }
 
 // The save dialogs open in the documents folder of a Japanese desktop
-// (ドキュメント), with the child's report's name offered.
+// (ドキュメント), with the child's report's name offered; without one, in
+// the home folder.
 void TestReportWindow::saveDialogInTheDocumentsFolder()
 {
     // The user's folders as a Japanese desktop names them (QStandardPaths
@@ -1410,6 +1411,10 @@ void TestReportWindow::saveDialogInTheDocumentsFolder()
         return directory + QLatin1Char('|') + name;
     };
     QCOMPARE(offered(), home.filePath(QStringLiteral("ドキュメント")) + QStringLiteral("|taroの九九のきろく.pdf"));
+    // A login without one: the home folder, not the program's current folder.
+    QDir(home.filePath(QStringLiteral("ドキュメント"))).removeRecursively();
+    QVERIFY(QDir::currentPath() != home.path());
+    QCOMPARE(offered(), home.path() + QStringLiteral("|taroの九九のきろく.pdf"));
     QStandardPaths::setTestModeEnabled(true);
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
