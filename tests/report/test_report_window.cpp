@@ -1411,10 +1411,12 @@ void TestReportWindow::saveDialogInTheDocumentsFolder()
         return directory + QLatin1Char('|') + name;
     };
     QCOMPARE(offered(), home.filePath(QStringLiteral("ドキュメント")) + QStringLiteral("|taroの九九のきろく.pdf"));
-    // A login without one: the home folder, not the program's current folder.
-    QDir(home.filePath(QStringLiteral("ドキュメント"))).removeRecursively();
-    QVERIFY(QDir::currentPath() != home.path());
-    QCOMPARE(offered(), home.path() + QStringLiteral("|taroの九九のきろく.pdf"));
+    // A login without one: its home folder, not the program's current
+    // folder (nor the one a dialog of the program visited last).
+    QTemporaryDir bare;
+    qputenv("HOME", bare.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", bare.filePath(QStringLiteral("config")).toLocal8Bit());
+    QCOMPARE(offered(), bare.path() + QStringLiteral("|taroの九九のきろく.pdf"));
     QStandardPaths::setTestModeEnabled(true);
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
