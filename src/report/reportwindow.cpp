@@ -69,7 +69,10 @@ QLabel *readable(const QString &name, QWidget *parent)
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setFocusPolicy(Qt::TabFocus);
-    label->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(text); }"));
+    // A frame shows where the keys are; kept as a clear one meanwhile, so
+    // that nothing moves as the focus comes and goes.
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"
+                                        " QLabel:focus { border: 1px dotted palette(text); }"));
     return label;
 }
 
