@@ -404,6 +404,22 @@ void TestReportWindow::headline()
     choose(w->periodChooser(), PeriodChooser::Today);
     QCOMPARE(w->headline()->text(), QStringLiteral("81のうち すらすら 0"));
     QCOMPARE(w->nextStep()->text(), QStringLiteral("つぎに：まだ答えていない九九のある 1の段 を れんしゅう"));
+
+    // 2の段 learnt on 3 Dec, 3の段 on 12 Dec: a week before 15 Dec, 9 were
+    // すらすら; two weeks before, none.
+    const QString path = dir_.filePath(QStringLiteral("weeks.sqlite"));
+    {
+        HistoryMaker m(path);
+        for (const auto &[dan, day] : {std::pair{2, 3}, std::pair{3, 12}})
+            for (int kake = 1; kake <= 9; ++kake)
+                for (int i = 0; i < 5; ++i)
+                    m.answer(at(day, 9, kake, i * 5), dan, kake, QString::number(dan * kake), JournalResult::Right, 1000,
+                             JournalMode::Free);
+    }
+    auto weeks = open(path);
+    QCOMPARE(weeks->headline()->text(), QStringLiteral("81のうち すらすら 18（先週より＋9）"));
+    QCOMPARE(weeks->quickTrend()->text(), QStringLiteral("すらすらの数（週のおわりごと）：12/6 9 → 12/13 18 → 12/15 18"));
+    QCOMPARE(weeks->nextStep()->text(), QStringLiteral("つぎに：まだ答えていない九九のある 1の段 を れんしゅう"));
 }
 
 // The 7s were wrong in November and are right now: 「いま」 shows them green,
