@@ -2,7 +2,9 @@
 # The README's screenshots of the report, as a Japanese parent sees it on a
 # laptop's 1366 × 768 screen: 「いま」, the charts of the last 30 days with a
 # date under each day, the save dialog and the print preview (Qt's own, in
-# Japanese), from a child's six weeks up to today (tests/family_history).
+# Japanese), from a child's six weeks up to today (tests/family_history);
+# and a page of the PDF a teacher hands out, a page per child
+# (--per-child, of tests/make_demo_class), as pdftoppm draws it.
 # Run by scripts/screenshots.sh; KUKU_SCALE=2 takes them at 200 % into
 # KUKU_DOCS/200/ instead, to look at, not for the README.
 source "$(dirname "$0")/../tests/e2e/lib.sh"
@@ -29,7 +31,7 @@ report() {
   "$KUKU_BUILD/kuku99-report" "$journal" "$@" >"$E2E_TMP/report.log" 2>&1 &
   PROGRAM_PID=$!
   E2E_PIDS+=("$PROGRAM_PID")
-  wait_window '^九九のきろく$' "$PROGRAM_PID"
+  wait_window '^たろうの九九のきろく$' "$PROGRAM_PID"
   REPORT=$WID
   # Maximised, as a parent would have it on a small screen.
   xdotool windowsize "$REPORT" 100% 100%
@@ -86,4 +88,12 @@ sleep 0.5
 import -window "$REPORT" "$out/report-charts.png"
 kill "$PROGRAM_PID"
 wait_exit "$PROGRAM_PID"
+
+step "a page per child"
+class=$E2E_TMP/class
+mkdir -p "$class"
+"$KUKU_BUILD/tests/make_demo_class" "$class" >/dev/null
+"$KUKU_BUILD/kuku99-report" --pdf "$E2E_TMP/pages.pdf" "$class" --per-child --period 30d >"$E2E_TMP/pages.log" 2>&1 ||
+  fail "kuku99-report --per-child failed: $(cat "$E2E_TMP/pages.log")"
+pdftoppm -f 1 -l 1 -r 80 -png -singlefile "$E2E_TMP/pages.pdf" "$out/report-child-page"
 log "screenshots in $out"

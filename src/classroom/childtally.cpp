@@ -150,7 +150,7 @@ void ChildTally::answer(const HistoryAnswer &a, const char *, int)
     ++f.tally.answers;
     if (a.right())
         ++f.tally.right;
-    const std::size_t slot = std::size_t(f.lastCount % RecentAnswers);
+    const std::size_t slot = std::size_t(f.lastCount % JudgedAnswers);
     f.last[slot] = a;
     f.lastOrder[slot] = order_++;
     ++f.lastCount;
@@ -166,7 +166,6 @@ void ChildTally::answer(const HistoryAnswer &a, const char *, int)
 Summary ChildTally::summary() const
 {
     Summary s;
-    s.rule = Rule::Period;
     for (int i = 0; i < 81; ++i) {
         Tally t = facts_[std::size_t(i)].tally;
         t.medianMs = times_[std::size_t(i)].median();
@@ -201,7 +200,7 @@ std::vector<HistoryAnswer> ChildTally::lastAnswers() const
 {
     std::vector<std::pair<qint64, HistoryAnswer>> taken;
     for (const Fact &f : facts_) {
-        const int kept = std::min(f.lastCount, RecentAnswers);
+        const int kept = std::min(f.lastCount, JudgedAnswers);
         for (int k = 0; k < kept; ++k)
             taken.emplace_back(f.lastOrder[std::size_t(k)], f.last[std::size_t(k)]);
     }

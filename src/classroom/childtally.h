@@ -7,7 +7,7 @@
 // For the chosen period: each fact's answers, right answers and time
 // practised, the times of its typed answers counted by the tenth of a second
 // (a median from them is the one the report works out, to the tenth of a
-// second it shows), and its last RecentAnswers answers. Whatever the period:
+// second it shows), and its last JudgedAnswers answers. Whatever the period:
 // the first and the last day with answers, and the time practised this week.
 #pragma once
 
@@ -66,7 +66,7 @@ public:
 
     // What summarize(history, period) gives for the history read.
     Summary summary() const;
-    // Each fact's last RecentAnswers answers within the period, in the order
+    // Each fact's last JudgedAnswers answers within the period, in the order
     // they were given.
     std::vector<HistoryAnswer> lastAnswers() const;
     // The first and the last day with answers, whatever the period.
@@ -77,8 +77,8 @@ public:
 private:
     struct Fact {
         Tally tally;
-        std::array<HistoryAnswer, RecentAnswers> last;
-        std::array<qint64, RecentAnswers> lastOrder;
+        std::array<HistoryAnswer, JudgedAnswers> last;
+        std::array<qint64, JudgedAnswers> lastOrder;
         int lastCount = 0; // answers put into `last`, which keeps the newest
     };
     qint64 dayOf(const HistoryAnswer &a);

@@ -107,10 +107,9 @@ QVariant ClassroomModel::display(const ClassRow &r, int column) const
     if (!r.read)
         return column == Answers ? readingText() : QString();
     if (!r.ok()) {
+        // Why, beside it: the weak facts' column holds facts only.
         if (column == Answers)
-            return unreadableText();
-        if (column == Weak)
-            return problemText(r.problem);
+            return QStringLiteral("%1（%2）").arg(unreadableText(), problemText(r.problem));
         return QString();
     }
     const Summary &s = r.summary;

@@ -1,5 +1,7 @@
 #include "classroom/classroomwindow.h"
 
+#include "report/childpages.h"
+
 #include "classroom/classmap.h"
 #include "classroom/classpaper.h"
 #include "classroom/classreading.h"
@@ -61,8 +63,8 @@ ClassroomWindow::ClassroomWindow(const QString &folder, QWidget *parent)
                       [this](QPagedPaintDevice *d) { printTo(d); }, [this] { return pdf(); },
                       [this] { return png(); }};
     files.csv = [this] { return csv(); };
+    files.childPages = [this] { return ChildPages::pdf(journals_, period_->period(), today_); };
     addFileMenu(this, files);
-    addClassFolderAction(this);
 
     sorted_->setSourceModel(model_);
     sorted_->setSortRole(ClassroomModel::SortRole);
@@ -296,7 +298,6 @@ ReportWindow *ClassroomWindow::openJournal(const QString &path)
     w->setWindowFlag(Qt::Window);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromUtf8(ReportText::Title), name));
-    addClassFolderAction(w);
     const Period p = period_->period();
     w->periodChooser()->setToday(today_);
     if (period_->choice() == PeriodChooser::Dates)
@@ -376,27 +377,17 @@ QString ClassroomWindow::savePng(const QString &path) { return writeTarget(path,
 
 QString ClassroomWindow::saveCsv(const QString &path) { return writeTarget(path, journals_, csv()); }
 
-void addClassFolderAction(QMainWindow *window)
+void openClassFolder(QMainWindow *window)
 {
-    QMenu *menu = window->findChild<QMenu *>(QStringLiteral("fileMenu"));
-    if (!menu)
+    QString offered = Children().classFolder();
+    if (offered.isEmpty() || !QFileInfo(offered).isDir())
+        offered = documentsFolder();
+    const QString folder = QFileDialog::getExistingDirectory(window, QStringLiteral("クラスのフォルダをひらく"), offered);
+    if (folder.isEmpty())
         return;
-    auto *open = new QAction(QStringLiteral("クラスのフォルダをひらく(&O)..."), menu);
-    open->setObjectName(QStringLiteral("openClassFolder"));
-    open->setShortcut(QKeySequence::Open);
-    QObject::connect(open, &QAction::triggered, window, [window] {
-        QString offered = Children().classFolder();
-        if (offered.isEmpty() || !QFileInfo(offered).isDir())
-            offered = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString folder = QFileDialog::getExistingDirectory(window, QStringLiteral("クラスのフォルダをひらく"), offered);
-        if (folder.isEmpty())
-            return;
-        auto *w = new ClassroomWindow(folder);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-    });
-    const QList<QAction *> actions = menu->actions();
-    menu->insertAction(actions.isEmpty() ? nullptr : actions.first(), open);
-    if (!actions.isEmpty())
-        menu->insertSeparator(actions.first());
+    auto *w = new ClassroomWindow(folder);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }

@@ -98,7 +98,8 @@ private:
     QDate firstDay_, lastDay_; // of the answers of every journal read
 };
 
-// Adds ファイル → クラスのフォルダをひらく... at the top of `window`'s ファイル
-// menu: a folder chosen opens in a class view of its own, the class folder
-// of this computer's settings offered first.
-void addClassFolderAction(QMainWindow *window);
+// ファイル → クラスのフォルダをひらく...: asks for a folder, the class folder
+// of this computer's settings offered first, and opens it in a class view of
+// its own. The report program offers it in every window
+// (setClassFolderOpener).
+void openClassFolder(QMainWindow *window);

@@ -108,7 +108,7 @@ QString tenths(int ms)
     return QStringLiteral("%1.%2").arg(t / 10).arg(t % 10);
 }
 
-QString percentOf(const Tally &t) { return t.answers ? QString::number(t.percentRight()) : QString(); }
+QString percentOf(const Tally &t) { return ReportText::share(t.right, t.answers); }
 
 } // namespace
 

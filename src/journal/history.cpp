@@ -694,6 +694,7 @@ public:
         const char *mode = modeNames[int(a.mode)];
         while (*mode)
             *p++ = *mode++;
+        *p++ = '\r';
         *p++ = '\n';
         chunk_.append(line, int(p - line));
         if (chunk_.size() >= Flush)
@@ -726,8 +727,9 @@ bool exportCsv(const QString &path, QIODevice &out, QString *error, int *skipped
     if (skipped)
         *skipped = 0;
     // The header waits with the first lines: a file that cannot be read
-    // gives nothing at all.
-    CsvSink sink(out, "time,dan,kake,typed,result,ms,mode\n");
+    // gives nothing at all. A byte-order mark and CR LF, as the class CSV:
+    // Excel on a Japanese Windows then reads it as UTF-8.
+    CsvSink sink(out, "\xEF\xBB\xBFtime,dan,kake,typed,result,ms,mode\r\n");
     const HistoryScan scan = scanHistory(path, sink);
     if (!scan.ok()) {
         *error = scan.error;

@@ -112,10 +112,11 @@ qint64 journalDayNumber(qint64 t, qint32 offset);
 // offset of the moment, always written as +hh:mm or -hh:mm.
 QString journalTimeText(qint64 t, qint32 offset);
 
-// Writes every answer of the journal at `path` as CSV in UTF-8 (LF line ends),
-// header time,dan,kake,typed,result,ms,mode; ms is empty when not known. The
-// entries readHistory skips are left out here too, and counted in `skipped`.
-// Read as scanHistory reads, in short read transactions.
+// Writes every answer of the journal at `path` as CSV in UTF-8 with a
+// byte-order mark and CR LF line ends, header time,dan,kake,typed,result,ms,
+// mode; ms is empty when not known. The entries readHistory skips are left
+// out here too, and counted in `skipped`. Read as scanHistory reads, in short
+// read transactions.
 // False with `error` set when the journal cannot be read or `out` cannot be
 // written.
 bool exportCsv(const QString &path, QIODevice &out, QString *error, int *skipped = nullptr);

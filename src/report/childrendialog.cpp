@@ -2,6 +2,7 @@
 
 #include "journal/children.h"
 #include "journal/history.h"
+#include "report/filemenu.h"
 #include "report/reportwindow.h"
 #include "report/texts.h"
 
@@ -188,7 +189,10 @@ void ChildrenDialog::openReport()
     history.name = list_->currentItem()->text();
     auto *window = new ReportWindow(std::move(history));
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // In front of this dialog, which blocks only the window it came from.
     window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void ChildrenDialog::chooseFolder()
@@ -202,9 +206,16 @@ void ChildrenDialog::chooseFolder()
 
 void addChildrenMenu(QMainWindow *window)
 {
-    QMenu *menu = window->menuBar()->addMenu(QStringLiteral("こども(&K)"));
-    menu->addAction(QStringLiteral("こどもとクラスのフォルダ(&S)..."), window, [window] {
+    auto *menu = new SpokenMenu(QStringLiteral("こども(&K)"), window);
+    window->menuBar()->addMenu(menu);
+    QAction *open = menu->addEntry(QStringLiteral("こどもとクラスのフォルダ(&S)..."),
+                                   QStringLiteral("こどもと クラスの フォルダ(&S)"));
+    open->setObjectName(QStringLiteral("children"));
+    QObject::connect(open, &QAction::triggered, window, [window] {
         ChildrenDialog dialog(window);
+        // Modal for its own window only: a report it opens comes in front
+        // of it and takes keys and clicks.
+        dialog.setWindowModality(Qt::WindowModal);
         dialog.exec();
     });
 }

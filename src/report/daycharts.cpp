@@ -5,6 +5,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -74,21 +76,40 @@ QBarSet *bars(QChart *chart, const QString &name, const QColor &color, QAbstract
     return set;
 }
 
-QLineSeries *line(QChart *chart, const QString &name, const QColor &color, QAbstractAxis *x, QAbstractAxis *y,
-                  const QList<QPointF> &points)
+// Points joined only from one day to the next: a day without answers
+// breaks the line instead of being drawn across. One series a stretch of
+// days in a row; only the first is named in the legend.
+void line(QChart *chart, const QString &name, const QColor &color, QAbstractAxis *x, QAbstractAxis *y,
+          const QList<QPointF> &points)
 {
-    auto *series = new QLineSeries;
-    series->setName(name);
-    QPen pen(color);
-    pen.setWidth(2);
-    series->setPen(pen);
-    series->setColor(color);
-    series->append(points);
-    series->setPointsVisible(true);
-    chart->addSeries(series);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    return series;
+    QLineSeries *series = nullptr;
+    for (int i = 0; i < points.size(); ++i) {
+        if (!series || points[i].x() != points[i - 1].x() + 1) {
+            series = new QLineSeries;
+            series->setName(name);
+            QPen pen(color);
+            pen.setWidth(2);
+            series->setPen(pen);
+            series->setColor(color);
+            series->setPointsVisible(true);
+            chart->addSeries(series);
+            series->attachAxis(x);
+            series->attachAxis(y);
+            if (i > 0)
+                for (QLegendMarker *marker : chart->legend()->markers(series))
+                    marker->setVisible(false);
+        }
+        series->append(points[i]);
+    }
+    if (points.isEmpty()) {
+        // The legend still names what the line would show.
+        series = new QLineSeries;
+        series->setName(name);
+        series->setColor(color);
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
 }
 
 QChart *newChart(const QString &title)
@@ -151,7 +172,7 @@ QChart *timeChart(const std::vector<DayTally> &days, const QDate &first, const Q
     QValueAxis *minutesAxis = valueAxis(chart, Qt::AlignLeft, Grey, QStringLiteral("%d"));
     QValueAxis *secondsAxis = valueAxis(chart, Qt::AlignRight, Orange, QStringLiteral("%.1f"));
     bars(chart, QStringLiteral("練習した時間（分）"), Grey, x, minutesAxis, minutes);
-    line(chart, QStringLiteral("答えるまでの時間（秒、まん中の値）"), Orange, x, secondsAxis, time);
+    line(chart, QStringLiteral("答えるまでの時間（秒、中央値）"), Orange, x, secondsAxis, time);
     minutesAxis->setRange(0, std::max<qreal>(10, longest));
     minutesAxis->applyNiceNumbers();
     secondsAxis->setRange(0, std::max(QuickMs * 2, slowest) / 1000.0);
@@ -164,6 +185,9 @@ QChartView *view(QWidget *parent, const QString &name)
 {
     auto *v = new QChartView(parent);
     v->setObjectName(name);
+    // A picture for the eye: its figures are in the calendar and the lists,
+    // so the keyboard passes it by.
+    v->setFocusPolicy(Qt::NoFocus);
     v->setRenderHint(QPainter::Antialiasing);
     v->setMinimumHeight(230);
     return v;
@@ -186,12 +210,36 @@ template <typename Series> Series *seriesOf(QChartView *v)
     return nullptr;
 }
 
+QList<QPointF> linePoints(QChartView *v)
+{
+    QList<QPointF> points;
+    const auto all = v->chart()->series();
+    for (QAbstractSeries *s : all)
+        if (auto *line = qobject_cast<QLineSeries *>(s))
+            points += line->points();
+    return points;
+}
+
+QList<QList<QPointF>> lineStretches(QChartView *v)
+{
+    QList<QList<QPointF>> stretches;
+    const auto all = v->chart()->series();
+    for (QAbstractSeries *s : all)
+        if (auto *line = qobject_cast<QLineSeries *>(s))
+            if (line->count() > 0)
+                stretches << line->points();
+    return stretches;
+}
+
 } // namespace
 
 DayCharts::DayCharts(QWidget *parent)
     : QWidget(parent), answersView_(view(this, QStringLiteral("answersChart"))),
       timeView_(view(this, QStringLiteral("timeChart")))
 {
+    setAccessibleName(QStringLiteral("ひごとの グラフ"));
+    answersView_->setAccessibleName(QStringLiteral("こたえた かいすうと せいかいの わりあいの グラフ"));
+    timeView_->setAccessibleName(QStringLiteral("れんしゅうした じかんと こたえるまでの じかんの グラフ"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(answersView_);
@@ -214,7 +262,9 @@ QBarSet *DayCharts::answersBars() const
     return s ? s->barSets().value(0) : nullptr;
 }
 
-QLineSeries *DayCharts::rightSeries() const { return seriesOf<QLineSeries>(answersView_); }
+QList<QPointF> DayCharts::rightPoints() const { return linePoints(answersView_); }
+
+QList<QList<QPointF>> DayCharts::rightStretches() const { return lineStretches(answersView_); }
 
 QBarSet *DayCharts::minutesBars() const
 {
@@ -222,7 +272,7 @@ QBarSet *DayCharts::minutesBars() const
     return s ? s->barSets().value(0) : nullptr;
 }
 
-QLineSeries *DayCharts::timeSeries() const { return seriesOf<QLineSeries>(timeView_); }
+QList<QPointF> DayCharts::timePoints() const { return linePoints(timeView_); }
 
 QCategoryAxis *DayCharts::dayAxis(QChartView *view) const
 {

@@ -1,19 +1,20 @@
 // Two charts over the days of a period, one bar and one point per day, each on
 // its own date: how many answers and what share of them was right; how long
 // the child practised and the median time to answer. Days without answers
-// keep their place, with no bar.
+// keep their place, with no bar, and break the line of points.
 #pragma once
 
 #include "report/stats.h"
 
 #include <QImage>
+#include <QList>
+#include <QPointF>
 #include <QWidget>
 
 class QBarSet;
 class QCategoryAxis;
 class QChart;
 class QChartView;
-class QLineSeries;
 
 class DayCharts : public QWidget {
     Q_OBJECT
@@ -27,10 +28,13 @@ public:
     // x is the number of days since firstDay(): answers and minutes as bars,
     // percent right and median seconds as points.
     QDate firstDay() const { return first_; }
+    QDate lastDay() const { return last_; }
     QBarSet *answersBars() const;
-    QLineSeries *rightSeries() const;
+    QList<QPointF> rightPoints() const;
+    // The stretches of days in a row the line of percent right joins.
+    QList<QList<QPointF>> rightStretches() const;
     QBarSet *minutesBars() const;
-    QLineSeries *timeSeries() const;
+    QList<QPointF> timePoints() const;
     // The date labels under a chart, each at the x of its day.
     QCategoryAxis *dayAxis(QChartView *view) const;
 

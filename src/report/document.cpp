@@ -26,25 +26,27 @@ QString gridHtml(const Summary &summary)
         for (int kake = 1; kake <= 9; ++kake) {
             const Tally &t = summary.facts[std::size_t(factIndex(dan, kake))];
             html += QStringLiteral("<td align=\"center\" bgcolor=\"%1\">%2</td>")
-                        .arg(ReportText::levelColor(levelOf(t, summary.rule)).name(),
-                             escape(ReportText::cell(t, summary.rule)));
+                        .arg(ReportText::levelColor(levelOf(t)).name(), escape(ReportText::factCell(t)));
         }
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
 }
 
-QString legendHtml(bool lines, Rule rule)
+QString legendHtml(bool lines)
 {
-    QString html = QStringLiteral("<p>");
-    for (Level level : {Level::Quick, Level::Slow, Level::NotKnown, Level::None}) {
+    // Each entry whole: one under the other, or side by side in the cells
+    // of one row, so that no line breaks inside an entry.
+    QString html = lines ? QStringLiteral("<p>") : QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr>");
+    for (Level level : {Level::Quick, Level::Slow, Level::NotKnown, Level::TooFew, Level::None}) {
         const QString mark = ReportText::levelMark(level);
-        html += QStringLiteral("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span>&nbsp;%3%4")
-                    .arg(ReportText::levelColor(level).name(), mark.isEmpty() ? QStringLiteral("　") : mark,
-                         escape(ReportText::levelName(level, rule)),
-                         lines ? QStringLiteral("<br>") : QStringLiteral("　"));
+        const QString entry = QStringLiteral("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span>&nbsp;%3")
+                                  .arg(ReportText::levelColor(level).name(),
+                                       mark.isEmpty() ? QStringLiteral("　") : mark,
+                                       escape(ReportText::levelName(level)));
+        html += lines ? entry + QStringLiteral("<br>") : QStringLiteral("<td>%1&nbsp;&nbsp;</td>").arg(entry);
     }
-    return html + QStringLiteral("</p>");
+    return html + (lines ? QStringLiteral("</p>") : QStringLiteral("</tr></table>"));
 }
 
 void print(QTextDocument &doc, QPagedPaintDevice *device, QPageLayout::Orientation orientation)
@@ -114,7 +116,7 @@ constexpr qreal Footer = 24;
 constexpr qreal CellPad = 4;
 
 // Page setup shared by both kinds of report: A4, 15 mm margins.
-void setUp(QPagedPaintDevice *device, QPageLayout::Orientation orientation)
+void setUpPage(QPagedPaintDevice *device, QPageLayout::Orientation orientation)
 {
     device->setPageSize(QPageSize(QPageSize::A4));
     device->setPageOrientation(orientation);
@@ -129,20 +131,21 @@ QSizeF pageSize(QPagedPaintDevice *device)
     return QSizeF(paint.width() * PerPoint, paint.height() * PerPoint);
 }
 
-void pageNumber(QPainter &painter, const QFont &font, const QSizeF &page, int i, int pages)
+void footer(QPainter &painter, const QFont &font, const QSizeF &page, const QString &text)
 {
     QFont f = font;
     f.setPixelSize(12);
     painter.setFont(f);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(0, page.height() - Footer, page.width(), Footer), Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("%1 / %2").arg(i + 1).arg(pages));
+    painter.drawText(QRectF(0, page.height() - Footer, page.width(), Footer), Qt::AlignHCenter | Qt::AlignBottom, text);
 }
 
 } // namespace
 
 struct Paper::Piece {
     qreal height = 0;
+    qreal spaceAbove = 0; // left out at the top of a page
+    bool pageBreak = false; // draws nothing; what follows begins a page
     bool keepWithNext = false;
     std::shared_ptr<Piece> head; // drawn first where this piece begins a page
     std::function<void(QPainter *)> draw; // at the origin, Width wide
@@ -155,7 +158,15 @@ QFont Paper::font() const
     return f;
 }
 
-void Paper::addHtml(const QString &html, bool keepWithNext)
+void Paper::newPage()
+{
+    auto piece = std::make_shared<Piece>();
+    piece->pageBreak = true;
+    piece->draw = [](QPainter *) {};
+    pieces_.push_back(piece);
+}
+
+void Paper::addHtml(const QString &html, bool keepWithNext, bool spaceAbove)
 {
     auto doc = std::make_shared<QTextDocument>();
     doc->setDefaultFont(font());
@@ -164,6 +175,7 @@ void Paper::addHtml(const QString &html, bool keepWithNext)
     doc->setTextWidth(Width);
     auto piece = std::make_shared<Piece>();
     piece->height = doc->size().height();
+    piece->spaceAbove = spaceAbove ? 12 : 0;
     piece->keepWithNext = keepWithNext;
     piece->draw = [doc](QPainter *p) {
         QAbstractTextDocumentLayout::PaintContext context;
@@ -230,7 +242,7 @@ void Paper::addRow(const QStringList &cells, int indent)
 
 void Paper::print(QPagedPaintDevice *device) const
 {
-    setUp(device, QPageLayout::Portrait);
+    setUpPage(device, QPageLayout::Portrait);
     QPainter painter(device);
     if (!painter.isActive())
         return;
@@ -248,6 +260,15 @@ void Paper::print(QPagedPaintDevice *device) const
     const Piece *last = nullptr;
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
         const Piece *piece = pieces_[i].get();
+        if (piece->pageBreak) {
+            if (y > 0) {
+                ++pageNo;
+                y = 0;
+            }
+            continue;
+        }
+        if (y > 0)
+            y += piece->spaceAbove;
         // A heading goes with what follows it.
         qreal needed = piece->height;
         for (std::size_t j = i; pieces_[j]->keepWithNext && j + 1 < pieces_.size(); ++j)
@@ -282,9 +303,35 @@ void Paper::print(QPagedPaintDevice *device) const
             at.piece->draw(&painter);
             painter.restore();
         }
-        pageNumber(painter, font(), page, i, pages);
+        footer(painter, font(), page, QStringLiteral("%1 / %2").arg(i + 1).arg(pages));
         painter.restore();
     }
+}
+
+void Paper::setUp(QPagedPaintDevice *device) { setUpPage(device, QPageLayout::Portrait); }
+
+void Paper::drawOnOnePage(QPainter &painter, QPagedPaintDevice *device, const QString &text) const
+{
+    const QSizeF page = pageSize(device);
+    const qreal room = page.height() - Footer;
+    const qreal scale = device->logicalDpiX() / 96.0;
+    painter.save();
+    painter.scale(scale, scale);
+    qreal y = 0;
+    for (const auto &piece : pieces_) {
+        if (y > 0)
+            y += piece->spaceAbove;
+        if (y + piece->height > room)
+            break;
+        painter.save();
+        painter.translate(0, y);
+        painter.setClipRect(QRectF(0, 0, page.width(), piece->height));
+        piece->draw(&painter);
+        painter.restore();
+        y += piece->height;
+    }
+    footer(painter, font(), page, text);
+    painter.restore();
 }
 
 QImage Paper::image(qreal scale) const
@@ -292,7 +339,7 @@ QImage Paper::image(qreal scale) const
     constexpr qreal Margin = 16;
     qreal height = 0;
     for (const auto &piece : pieces_)
-        height += piece->height;
+        height += piece->spaceAbove + piece->height;
     QImage image(QSize(qCeil((Width + 2 * Margin) * scale), qCeil((height + 2 * Margin) * scale)),
                  QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
@@ -302,6 +349,7 @@ QImage Paper::image(qreal scale) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(Margin, Margin);
     for (const auto &piece : pieces_) {
+        painter.translate(0, piece->spaceAbove);
         piece->draw(&painter);
         painter.translate(0, piece->height);
     }

@@ -23,7 +23,7 @@ QString escape(const QString &text);
 // The 9 × 9 table with each cell's colour and its two lines.
 QString gridHtml(const Summary &summary);
 // What the colours and marks mean: one under the other, or in one line.
-QString legendHtml(bool lines = false, Rule rule = Rule::Period);
+QString legendHtml(bool lines = false);
 // Lays `doc` out on A4 pages of `device` and draws it, each page numbered
 // at its foot.
 void print(QTextDocument &doc, QPagedPaintDevice *device,
@@ -41,8 +41,11 @@ public:
     static constexpr qreal Width = 680;
 
     // Text in HTML. A piece that keeps with the next one (a heading) is moved
-    // to the next page along with it.
-    void addHtml(const QString &html, bool keepWithNext = false);
+    // to the next page along with it; one that begins a part of the report
+    // gets a blank above it (none at the top of a page).
+    void addHtml(const QString &html, bool keepWithNext = false, bool spaceAbove = false);
+    // What follows begins on a new page.
+    void newPage();
     // A picture drawn `height` high across the width (its own aspect kept).
     void addImage(const QImage &image, qreal height);
     // A table drawn row by row, each row one line: `widths` are the columns'
@@ -53,6 +56,12 @@ public:
 
     // On the pages of `device`, numbered at their foot.
     void print(QPagedPaintDevice *device) const;
+    // Everything on the one page `painter` is at, with `footer` at its foot;
+    // what does not fit is left off. For a page of its own in a print job
+    // of many (setUp() the device first).
+    void drawOnOnePage(QPainter &painter, QPagedPaintDevice *device, const QString &footer) const;
+    // A4 upright, the margins of every page of the report.
+    static void setUp(QPagedPaintDevice *device);
     // Everything one piece below the other, on white, `scale` pixels a unit.
     QImage image(qreal scale = 2) const;
 

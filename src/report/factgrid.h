@@ -1,6 +1,7 @@
 // The 9 × 9 table of facts, 1の段 to 9の段 down and ×1 to ×9 across, each
-// cell coloured by how well the fact is known and showing its share of right
-// answers and its median answer time.
+// cell coloured by how well the fact is known and showing how many of its
+// last answers were right and their median time. Reached with Tab; the
+// arrow keys go from cell to cell, each read in words by a screen reader.
 #pragma once
 
 #include "report/facttable.h"
@@ -14,5 +15,6 @@ public:
     static constexpr int LevelRole = Qt::UserRole + 1;
 
     explicit FactGrid(QWidget *parent = nullptr);
-    void setSummary(const Summary &summary);
+    // Each fact by its tally in `picture` (summarizeRecent).
+    void setSummary(const Summary &picture);
 };

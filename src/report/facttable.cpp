@@ -1,5 +1,6 @@
 #include "report/facttable.h"
 
+#include "report/speech.h"
 #include "report/texts.h"
 
 #include <QHeaderView>
@@ -15,6 +16,11 @@ FactTable::FactTable(QWidget *parent) : QTableWidget(9, 9, parent)
     }
     setHorizontalHeaderLabels(across);
     setVerticalHeaderLabels(down);
+    // Read by a screen reader in words it can say: "かける 3", "7 のだん".
+    for (int i = 1; i <= 9; ++i) {
+        horizontalHeaderItem(i - 1)->setData(Qt::AccessibleTextRole, ReportSpeech::columnName(i));
+        verticalHeaderItem(i - 1)->setData(Qt::AccessibleTextRole, ReportSpeech::rowName(i));
+    }
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultSectionSize(CellWidth);

@@ -12,26 +12,39 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QStyleOptionMenuItem>
 
 namespace {
 
-void save(QMainWindow *window, const ReportFiles &files, const QString &kind,
+const char *const Written = "written";
+
+std::function<void(QMainWindow *)> &classFolderOpener()
+{
+    static std::function<void(QMainWindow *)> open;
+    return open;
+}
+
+// Asks where to save a `kind` file (PDF, PNG, CSV) and writes `bytes` there
+// through the report's one check; says what went wrong.
+void save(QMainWindow *window, const ReportFiles &files, const QString &kind, const QString &baseName,
           const std::function<QByteArray()> &bytes)
 {
     const QString suffix = QLatin1Char('.') + kind.toLower();
-    const QString offered =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + files.baseName + suffix;
+    const QString offered = documentsFolder() + QLatin1Char('/') + baseName + suffix;
     const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("%1で保存").arg(kind), offered,
                                                       QStringLiteral("%1 (*%2)").arg(kind, suffix));
     if (path.isEmpty())
         return;
-    const QString error = writeTarget(path, files.reading, bytes());
+    const QByteArray data = bytes();
+    // Nothing to write: the journal could not be read any more.
+    const QString error = data.isEmpty() ? QStringLiteral("きろくを読めないので、%1 を作れません").arg(kind)
+                                         : writeTarget(path, files.reading, data);
     if (!error.isEmpty())
         QMessageBox::critical(window, QString::fromUtf8(ReportText::Title), error);
 }
 
 // Prints unless the printer prints into a file that must not be written.
-void print(QWidget *parent, const ReportFiles &files, QPrinter *printer)
+void printChecked(QWidget *parent, const ReportFiles &files, QPrinter *printer)
 {
     const QString refused = refusedPrintTarget(printer, files.reading);
     if (!refused.isEmpty()) {
@@ -43,33 +56,101 @@ void print(QWidget *parent, const ReportFiles &files, QPrinter *printer)
 
 } // namespace
 
+void setClassFolderOpener(std::function<void(QMainWindow *)> open) { classFolderOpener() = std::move(open); }
+
+QString documentsFolder()
+{
+    // Where there is none (a fresh login has no Documents folder), Qt's
+    // dialog would open in the program's current folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+QAction *SpokenMenu::addEntry(const QString &written, const QString &reading)
+{
+    QAction *action = addAction(reading);
+    action->setProperty(Written, written);
+    return action;
+}
+
+QString SpokenMenu::written(const QAction *action)
+{
+    const QString written = action->property(Written).toString();
+    return written.isEmpty() ? action->text() : written;
+}
+
+void SpokenMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
+{
+    QMenu::initStyleOption(option, action);
+    const QString written = action->property(Written).toString();
+    if (written.isEmpty())
+        return;
+    // The key sequence, after a tab, stays as Qt wrote it.
+    const qsizetype tab = option->text.indexOf(QLatin1Char('\t'));
+    option->text = written + (tab >= 0 ? option->text.mid(tab) : QString());
+}
+
 void addFileMenu(QMainWindow *window, const ReportFiles &files)
 {
-    QMenu *menu = window->menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    auto *menu = new SpokenMenu(QStringLiteral("ファイル(&F)"), window);
+    window->menuBar()->addMenu(menu);
     menu->setObjectName(QStringLiteral("fileMenu"));
-    menu->addAction(QStringLiteral("印刷(&P)..."), QKeySequence::Print, window, [window, files] {
+    QAction *print = menu->addEntry(QStringLiteral("印刷(&P)..."), QStringLiteral("いんさつ(&P)"));
+    print->setObjectName(QStringLiteral("print"));
+    print->setShortcut(QKeySequence::Print);
+    QObject::connect(print, &QAction::triggered, window, [window, files] {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, window);
         if (dialog.exec() == QDialog::Accepted)
-            print(window, files, &printer);
+            printChecked(window, files, &printer);
     });
-    menu->addAction(QStringLiteral("印刷のプレビュー(&V)..."), window, [window, files] {
+    QAction *preview = menu->addEntry(QStringLiteral("印刷のプレビュー(&V)..."), QStringLiteral("いんさつの プレビュー(&V)"));
+    preview->setObjectName(QStringLiteral("printPreview"));
+    QObject::connect(preview, &QAction::triggered, window, [window, files] {
         QPrinter printer(QPrinter::HighResolution);
-        QPrintPreviewDialog preview(&printer, window);
-        preview.setObjectName(QStringLiteral("printPreview"));
+        QPrintPreviewDialog dialog(&printer, window);
+        dialog.setObjectName(QStringLiteral("printPreview"));
         // Asked for the preview's pages, and again by its print button.
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, window,
-                         [&preview, files](QPrinter *p) { print(&preview, files, p); });
-        preview.resize(window->size());
-        preview.exec();
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, window,
+                         [&dialog, files](QPrinter *p) { printChecked(&dialog, files, p); });
+        dialog.resize(window->size());
+        dialog.exec();
     });
-    menu->addAction(QStringLiteral("PDFで保存(&D)..."), window,
-                    [window, files] { save(window, files, QStringLiteral("PDF"), files.pdf); });
-    menu->addAction(QStringLiteral("PNGで保存(&G)..."), window,
-                    [window, files] { save(window, files, QStringLiteral("PNG"), files.png); });
-    if (files.csv)
-        menu->addAction(QStringLiteral("CSVに書き出す(&E)..."), window,
-                        [window, files] { save(window, files, QStringLiteral("CSV"), files.csv); });
+    QAction *pdf = menu->addEntry(QStringLiteral("PDFで保存(&D)..."), QStringLiteral("ぴーでぃーえふで ほぞん(&D)"));
+    pdf->setObjectName(QStringLiteral("savePdf"));
+    QObject::connect(pdf, &QAction::triggered, window,
+                     [window, files] { save(window, files, QStringLiteral("PDF"), files.baseName, files.pdf); });
+    QAction *png = menu->addEntry(QStringLiteral("PNGで保存(&G)..."), QStringLiteral("ぴーえぬじーで ほぞん(&G)"));
+    png->setObjectName(QStringLiteral("savePng"));
+    QObject::connect(png, &QAction::triggered, window,
+                     [window, files] { save(window, files, QStringLiteral("PNG"), files.baseName, files.png); });
+    if (files.childPages) {
+        QAction *pages = menu->addEntry(QStringLiteral("子どもごとにPDFで保存(&E)..."),
+                                        QStringLiteral("こどもごとに ぴーでぃーえふで ほぞん(&E)"));
+        pages->setObjectName(QStringLiteral("saveChildPages"));
+        QObject::connect(pages, &QAction::triggered, window, [window, files] {
+            save(window, files, QStringLiteral("PDF"), files.baseName + QStringLiteral("（子どもごと）"),
+                 files.childPages);
+        });
+    }
+    if (files.csv) {
+        QAction *csv = menu->addEntry(QStringLiteral("CSVに書き出す(&X)..."), QStringLiteral("しーえすぶいに かきだす(&X)"));
+        csv->setObjectName(QStringLiteral("saveCsv"));
+        QObject::connect(csv, &QAction::triggered, window, [window, files] {
+            save(window, files, QStringLiteral("CSV"), files.baseName, files.csv);
+        });
+    }
+    if (const auto open = classFolderOpener()) {
+        menu->addSeparator();
+        QAction *folder = menu->addEntry(QStringLiteral("クラスのフォルダをひらく(&O)..."),
+                                         QStringLiteral("クラスの フォルダを ひらく(&O)"));
+        folder->setObjectName(QStringLiteral("openClassFolder"));
+        folder->setShortcut(QKeySequence::Open);
+        QObject::connect(folder, &QAction::triggered, window, [window, open] { open(window); });
+    }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, window, &QWidget::close);
+    QAction *close = menu->addEntry(QStringLiteral("閉じる(&C)"), QStringLiteral("とじる(&C)"));
+    close->setObjectName(QStringLiteral("close"));
+    close->setShortcut(QKeySequence::Close);
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
 }

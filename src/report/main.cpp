@@ -1,6 +1,7 @@
 // kuku99-report: the answers the child gave in 九九をおぼえよう！, for the family.
 //   kuku99-report [JOURNAL|FOLDER] [--period P]           the report in a window
 //   kuku99-report --pdf FILE [JOURNAL|FOLDER] [--period P]  the same as a PDF file; no display needed
+//   kuku99-report --pdf FILE FOLDER --per-child [--period P] a page for each child of the class
 //   kuku99-report --export CSV [JOURNAL]                   every answer as CSV ("-": standard output)
 //   kuku99-report --export CSV FOLDER                      the class table as CSV, one line per child
 // Without JOURNAL, the journal of the child who practised last on this
@@ -10,6 +11,8 @@
 #include "journal/journal.h"
 #include "platform/qttranslations.h"
 #include "classroom/classroomwindow.h"
+#include "report/childpages.h"
+#include "report/filemenu.h"
 #include "report/periodchooser.h"
 #include "classroom/classtable.h"
 #include "report/reportwindow.h"
@@ -33,6 +36,8 @@ const char *const Usage =
     "      フォルダなら、その中の *.sqlite をクラスとしてならべて見る\n"
     "  kuku99-report --pdf PDF [きろく|フォルダ] [--period 期間]\n"
     "      同じものを PDF のファイルに書く（画面はいりません）\n"
+    "  kuku99-report --pdf PDF フォルダ --per-child [--period 期間]\n"
+    "      クラスの子どもごとに1ページずつ、PDF のファイルに書く\n"
     "  kuku99-report --export CSV [きろく]\n"
     "      答えをぜんぶ CSV に書き出す（CSV が - なら標準出力）\n"
     "期間: now（いま）, all（ぜんぶ）, today（きょう）, 7d（この7日間）, 30d（この30日間）,\n"
@@ -112,10 +117,18 @@ struct Source {
 };
 Source sourceOf(const QString &named)
 {
-    if (!named.isEmpty())
-        return {named, QString()};
-    const Child child = Children().current();
-    return {Children::journalPath(child.id), child.name};
+    const Children children;
+    if (named.isEmpty()) {
+        const Child child = children.current();
+        return {Children::journalPath(child.id), child.name};
+    }
+    // A journal of a child of this computer, named by its path, is that
+    // child's report, titled with their name rather than the file's.
+    const QString file = QFileInfo(named).canonicalFilePath();
+    for (const Child &child : children.list())
+        if (!file.isEmpty() && QFileInfo(Children::journalPath(child.id)).canonicalFilePath() == file)
+            return {named, child.name};
+    return {named, QString()};
 }
 
 History readSource(const Source &source)
@@ -187,7 +200,8 @@ int exportAnswers(int &argc, char **argv, const QString &target, QString journal
     return 0;
 }
 
-int writePdf(int &argc, char **argv, const QString &target, const QString &source, const PeriodChoice &period)
+int writePdf(int &argc, char **argv, const QString &target, const QString &source, const PeriodChoice &period,
+             bool perChild)
 {
     // Paper needs no screen: the report is laid out on Qt's offscreen platform.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -203,7 +217,18 @@ int writePdf(int &argc, char **argv, const QString &target, const QString &sourc
         return 1;
     }
     QString error;
-    if (folder) {
+    if (perChild) {
+        if (!folder) {
+            complain(QStringLiteral("--per-child には、クラスのフォルダをえらんでください"));
+            return 1;
+        }
+        PeriodChooser chooser;
+        if (period.choice != PeriodChooser::Now)
+            choose(&chooser, period);
+        else
+            chooser.setChoice(PeriodChooser::All);
+        error = writeTarget(target, reading, ChildPages::pdf(reading, chooser.period(), chooser.today()));
+    } else if (folder) {
         ClassroomWindow window(path);
         // A class has no 「いま」: its periods start at ぜんぶ.
         if (period.choice != PeriodChooser::Now)
@@ -239,6 +264,7 @@ int showWindow(int &argc, char **argv, const QString &source, const PeriodChoice
     // the entry's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.rimpo.kuku99.report"));
     app.setApplicationName(QStringLiteral("kuku99-report"));
+    setClassFolderOpener(openClassFolder);
     if (QFileInfo(path).isDir()) {
         ClassroomWindow window(path);
         if (period.choice != PeriodChooser::Now)
@@ -248,7 +274,6 @@ int showWindow(int &argc, char **argv, const QString &source, const PeriodChoice
     }
     ReportWindow window(readSource(from));
     choose(window.periodChooser(), period);
-    addClassFolderAction(&window);
     window.show();
     return app.exec();
 }
@@ -270,7 +295,8 @@ int main(int argc, char **argv)
     const QCommandLineOption exportTo(QStringLiteral("export"), QString(), QStringLiteral("CSV"));
     const QCommandLineOption pdfTo(QStringLiteral("pdf"), QString(), QStringLiteral("PDF"));
     const QCommandLineOption periodOf(QStringLiteral("period"), QString(), QStringLiteral("期間"));
-    parser.addOptions({help, exportTo, pdfTo, periodOf});
+    const QCommandLineOption perChild(QStringLiteral("per-child"), QString());
+    parser.addOptions({help, exportTo, pdfTo, periodOf, perChild});
     if (!parser.parse(args)) {
         const QStringList unknown = parser.unknownOptionNames();
         return usageError(unknown.isEmpty() ? QStringLiteral("オプションのあとに値がありません")
@@ -290,12 +316,14 @@ int main(int argc, char **argv)
         if (!parsePeriod(parser.value(periodOf), &period, &why))
             return usageError(why);
     }
+    if (parser.isSet(perChild) && !parser.isSet(pdfTo))
+        return usageError(QStringLiteral("--per-child は --pdf といっしょに使います"));
     if (parser.isSet(exportTo)) {
         if (parser.isSet(pdfTo) || parser.isSet(periodOf))
             return usageError(QStringLiteral("--export は --pdf や --period といっしょには使えません"));
         return exportAnswers(programNameOnly, argv, parser.value(exportTo), source);
     }
     if (parser.isSet(pdfTo))
-        return writePdf(programNameOnly, argv, parser.value(pdfTo), source, period);
+        return writePdf(programNameOnly, argv, parser.value(pdfTo), source, period, parser.isSet(perChild));
     return showWindow(programNameOnly, argv, source, period);
 }

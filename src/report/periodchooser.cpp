@@ -1,25 +1,100 @@
 #include "report/periodchooser.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 
+namespace {
+
+// The choice of period, a combo box that a screen reader reads by its
+// items' readings in kana: on Linux Qt names a combo box after the text it
+// shows, which for 「この7日間」 a Japanese voice cannot say.
+class PeriodBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+};
+
+class PeriodBoxInterface : public QAccessibleWidget {
+public:
+    explicit PeriodBoxInterface(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name || t == QAccessible::Value)
+            return box()->currentData(Qt::AccessibleTextRole).toString();
+        if (t == QAccessible::Description)
+            return box()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    // The list that drops down, as Qt's own combo box gives it.
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == box()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+};
+
+QAccessibleInterface *periodBoxFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PeriodBox") && object && object->isWidgetType())
+        return new PeriodBoxInterface(static_cast<QComboBox *>(object));
+    return nullptr;
+}
+
+QLabel *spokenLabel(const QString &text, const QString &spoken, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAccessibleName(spoken);
+    return label;
+}
+
+} // namespace
+
 PeriodChooser::PeriodChooser(QWidget *parent, bool withNow)
-    : QWidget(parent), choice_(new QComboBox(this)), from_(new QDateEdit(this)), to_(new QDateEdit(this)),
+    : QWidget(parent), choice_(nullptr), from_(new QDateEdit(this)), to_(new QDateEdit(this)),
       message_(new QLabel(this)), today_(QDate::currentDate())
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(periodBoxFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    choice_ = new PeriodBox(this);
     choice_->setObjectName(QStringLiteral("period"));
     from_->setObjectName(QStringLiteral("from"));
     to_->setObjectName(QStringLiteral("to"));
     message_->setObjectName(QStringLiteral("periodMessage"));
+    const auto add = [this](const char *text, const char *spoken, Choice choice) {
+        choice_->addItem(QString::fromUtf8(text), int(choice));
+        choice_->setItemData(choice_->count() - 1, QString::fromUtf8(spoken), Qt::AccessibleTextRole);
+    };
     if (withNow)
-        choice_->addItem(QStringLiteral("いま"), int(Now));
-    choice_->addItem(QStringLiteral("ぜんぶ"), int(All));
-    choice_->addItem(QStringLiteral("きょう"), int(Today));
-    choice_->addItem(QStringLiteral("この7日間"), int(Last7Days));
-    choice_->addItem(QStringLiteral("この30日間"), int(Last30Days));
-    choice_->addItem(QStringLiteral("日にちをえらぶ"), int(Dates));
+        add("いま", "いま", Now);
+    add("ぜんぶ", "ぜんぶ", All);
+    add("きょう", "きょう", Today);
+    add("この7日間", "この なのかかん", Last7Days);
+    add("この30日間", "この 30にちかん", Last30Days);
+    add("日にちをえらぶ", "ひにちを えらぶ", Dates);
+    choice_->setAccessibleName(QStringLiteral("きかん"));
+    from_->setAccessibleName(QStringLiteral("はじめの ひ"));
+    to_->setAccessibleName(QStringLiteral("おわりの ひ"));
+    message_->setAccessibleName(QStringLiteral("はじめの ひが、おわりの ひより あとです。ひにちを えらびなおして ください"));
     for (QDateEdit *edit : {from_, to_}) {
         edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         edit->setCalendarPopup(true);
@@ -29,11 +104,13 @@ PeriodChooser::PeriodChooser(QWidget *parent, bool withNow)
     message_->hide();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("期間"), this));
+    QLabel *label = spokenLabel(QStringLiteral("期間"), QStringLiteral("きかん"), this);
+    label->setBuddy(choice_);
+    layout->addWidget(label);
     layout->addWidget(choice_);
     layout->addSpacing(12);
     layout->addWidget(from_);
-    layout->addWidget(new QLabel(QStringLiteral("〜"), this));
+    layout->addWidget(spokenLabel(QStringLiteral("〜"), QStringLiteral("から"), this));
     layout->addWidget(to_);
     layout->addSpacing(12);
     layout->addWidget(message_);
@@ -133,3 +210,5 @@ void PeriodChooser::showDates()
     }
     updating_ = wasUpdating;
 }
+
+#include "periodchooser.moc"

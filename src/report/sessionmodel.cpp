@@ -1,5 +1,6 @@
 #include "report/sessionmodel.h"
 
+#include "report/speech.h"
 #include "report/texts.h"
 
 SessionModel::SessionModel(QObject *parent) : QAbstractItemModel(parent) {}
@@ -54,26 +55,37 @@ QVariant SessionModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role == Qt::TextAlignmentRole)
         return index.column() >= Answers ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    const auto span = [](qint64 start, qint64 end, int offset) {
-        return ReportText::clock(start, offset) + QStringLiteral("〜") + ReportText::clock(end, offset);
+    if (role == Qt::DisplayRole)
+        return text(index, false);
+    // What a screen reader says, in kana and digits.
+    if (role == Qt::AccessibleTextRole)
+        return text(index, true);
+    return QVariant();
+}
+
+QVariant SessionModel::text(const QModelIndex &index, bool spoken) const
+{
+    const auto span = [spoken](qint64 start, qint64 end, int offset) {
+        return spoken ? ReportSpeech::clock(start, offset) + QStringLiteral(" から ") + ReportSpeech::clock(end, offset)
+                      : ReportText::clock(start, offset) + QStringLiteral("〜") + ReportText::clock(end, offset);
     };
-    const auto tallyText = [](const Tally &t, int column) -> QVariant {
+    const auto tallyText = [spoken](const Tally &t, int column) -> QVariant {
         switch (column) {
-        case Answers: return ReportText::count(t.answers);
-        case Right: return ReportText::percent(t);
-        case Median: return ReportText::seconds(t.medianMs);
+        case Answers: return spoken ? ReportSpeech::count(t.answers) : ReportText::count(t.answers);
+        case Right: return spoken ? ReportSpeech::percent(t) : ReportText::percent(t);
+        case Median: return spoken ? ReportSpeech::seconds(t.medianMs) : ReportText::seconds(t.medianMs);
         default: return QVariant();
         }
     };
+    const auto mode = [spoken](JournalMode m) { return spoken ? ReportSpeech::modeName(m) : ReportText::modeName(m); };
     if (index.internalId() == 0) {
         const Session &s = session(index.row());
         switch (index.column()) {
-        case Day: return ReportText::date(s.day());
+        case Day: return spoken ? ReportSpeech::date(s.day()) : ReportText::date(s.day());
         case Time:
             return s.ended ? span(s.start, s.end, s.offset)
-                           : span(s.start, s.end, s.offset) + QStringLiteral("（とちゅうまで）");
+                           : span(s.start, s.end, s.offset)
+                    + (spoken ? QStringLiteral("、とちゅうまで") : QStringLiteral("（とちゅうまで）"));
         default: return tallyText(s.tally, index.column());
         }
     }
@@ -81,13 +93,13 @@ QVariant SessionModel::data(const QModelIndex &index, int role) const
     if (index.row() < int(s.parts.size())) {
         const SessionPart &p = s.parts[std::size_t(index.row())];
         switch (index.column()) {
-        case Day: return ReportText::modeName(p.mode);
+        case Day: return mode(p.mode);
         case Time: return span(p.start, p.end, p.offset);
         default: return tallyText(p.tally, index.column());
         }
     }
     switch (index.column()) {
-    case Day: return ReportText::modeName(JournalMode::Free);
+    case Day: return mode(JournalMode::Free);
     case Time: return QVariant();
     default: return tallyText(s.practice, index.column());
     }
@@ -95,8 +107,12 @@ QVariant SessionModel::data(const QModelIndex &index, int role) const
 
 QVariant SessionModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return QVariant();
+    if (role == Qt::AccessibleTextRole) {
+        static const char *const spoken[] = {"ひにち", "じこく", "こたえた かいすう", "せいかい", "こたえるまでの じかん"};
+        return section >= 0 && section < Columns ? QString::fromUtf8(spoken[section]) : QVariant();
+    }
     switch (section) {
     case Day: return QStringLiteral("日にち");
     case Time: return QStringLiteral("時刻");

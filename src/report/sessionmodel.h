@@ -29,5 +29,7 @@ private:
     // The lines under a session: its runs and redos, then the free practice
     // when there were both.
     int partRows(const Session &s) const;
+    // A cell as shown, or as a screen reader says it.
+    QVariant text(const QModelIndex &index, bool spoken) const;
     std::vector<Session> sessions_; // oldest first, as worked out
 };

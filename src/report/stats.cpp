@@ -8,7 +8,8 @@
 namespace {
 
 // The median of `ms`, which it reorders; the mean of the two middle values of
-// an even count.
+// an even count (the lower one is the largest below the upper one, which
+// nth_element puts in its place).
 int median(std::vector<int> &ms)
 {
     if (ms.empty())
@@ -77,7 +78,7 @@ private:
     qint64 m_number = 0;
 };
 
-// The last RecentAnswers answers of each fact made within the period, found
+// The last JudgedAnswers answers of each fact made within the period, found
 // from the end backwards.
 std::array<Counter, 81> recentCounters(const History &history, const Period &period)
 {
@@ -92,10 +93,10 @@ std::array<Counter, 81> recentCounters(const History &history, const Period &per
         if (!taken)
             continue;
         Counter &c = recent[std::size_t(factIndex(it->dan, it->kake))];
-        if (c.tally.answers == RecentAnswers)
+        if (c.tally.answers == JudgedAnswers)
             continue;
         c.add(*it);
-        if (c.tally.answers == RecentAnswers)
+        if (c.tally.answers == JudgedAnswers)
             ++full;
     }
     return recent;
@@ -120,16 +121,29 @@ void settleRows(std::array<Counter, 81> &facts, Summary &s)
 
 } // namespace
 
-Level levelOf(const Tally &tally, Rule rule)
+bool slips(const Tally &tally)
+{
+    // Below KnownPercent of the answers, or of JudgedAnswers while there are
+    // fewer: two not right of a fact's first answers already make it △,
+    // whatever the next answers are.
+    const int notRight = tally.answers - tally.right;
+    return notRight * 100 > (100 - KnownPercent) * std::max(tally.answers, JudgedAnswers);
+}
+
+bool slow(const Tally &tally) { return tally.medianMs >= 0 && slowerThanQuick(tally.medianMs); }
+
+Level levelOf(const Tally &tally)
 {
     if (tally.answers == 0)
         return Level::None;
-    const int percent = rule == Rule::Period ? KnownPercent : RecentPercent;
-    if (tally.right * 100 < percent * tally.answers)
+    if (slips(tally))
         return Level::NotKnown;
-    // No known time is no sign of slowness.
-    return tally.medianMs >= 0 && slowerThanQuick(tally.medianMs) ? Level::Slow : Level::Quick;
+    if (tally.answers < JudgedAnswers)
+        return Level::TooFew;
+    return slow(tally) ? Level::Slow : Level::Quick;
 }
+
+QDate weekStart(const QDate &day) { return day.addDays(1 - day.dayOfWeek()); }
 
 Tally tallyOf(const History &history, int begin, int end)
 {
@@ -165,13 +179,28 @@ Summary summarize(const History &history, const Period &period)
     return s;
 }
 
-Summary summarizeRecent(const History &history, const QDate &upTo)
+Summary summarizeRecent(const History &history, const Period &period)
 {
-    std::array<Counter, 81> facts = recentCounters(history, Period{QDate(), upTo});
+    std::array<Counter, 81> facts = recentCounters(history, period);
     Summary s;
-    s.rule = Rule::Recent;
     settleRows(facts, s);
     return s;
+}
+
+LevelCounts levelCounts(const Summary &picture)
+{
+    LevelCounts counts;
+    for (const Tally &t : picture.facts)
+        ++counts.n[std::size_t(levelOf(t))];
+    return counts;
+}
+
+LevelCounts rowCounts(const Summary &picture, int dan)
+{
+    LevelCounts counts;
+    for (int kake = 1; kake <= 9; ++kake)
+        ++counts.n[std::size_t(levelOf(picture.facts[std::size_t(factIndex(dan, kake))]))];
+    return counts;
 }
 
 DaySpan answerDays(const History &history)
@@ -219,35 +248,42 @@ int daysInARow(const std::vector<DayTally> &days, const QDate &today)
     return run;
 }
 
-std::vector<WeekTally> weekTallies(const std::vector<DayTally> &days, int count)
+std::vector<WeekTally> weekTallies(const std::vector<DayTally> &days, const QDate &first, const QDate &last,
+                                   int count)
 {
     std::vector<WeekTally> weeks;
-    for (auto it = days.rbegin(); it != days.rend(); ++it) {
-        const QDate monday = it->day.addDays(1 - it->day.dayOfWeek());
-        if (weeks.empty() || weeks.back().monday != monday) {
-            if (int(weeks.size()) == count)
-                break;
-            weeks.push_back(WeekTally{monday, 0, 0});
+    if (!first.isValid() || !last.isValid() || first > last)
+        return weeks;
+    for (QDate monday = weekStart(last); monday.addDays(6) >= first && int(weeks.size()) < count;
+         monday = monday.addDays(-7))
+        weeks.push_back(WeekTally{monday, std::max(monday, first), std::min(monday.addDays(6), last), 0, 0});
+    for (const DayTally &d : days) {
+        for (WeekTally &w : weeks) {
+            if (d.day >= w.first && d.day <= w.last) {
+                ++w.days;
+                w.spentMs += d.tally.spentMs;
+            }
         }
-        ++weeks.back().days;
-        weeks.back().spentMs += it->tally.spentMs;
     }
     return weeks;
 }
 
 std::vector<WeakFact> weakFacts(const History &history, const Period &period)
 {
-    std::array<Counter, 81> recent = recentCounters(history, period);
+    return weakFacts(summarizeRecent(history, period));
+}
+
+std::vector<WeakFact> weakFacts(const Summary &picture)
+{
     std::array<WeakFact, 81> all{};
     std::vector<int> weak; // fact indices
     for (int dan = 1; dan <= 9; ++dan) {
         for (int kake = 1; kake <= 9; ++kake) {
             const int i = factIndex(dan, kake);
-            const Tally t = recent[std::size_t(i)].settle();
-            const bool slips = t.right * 100 < RecentPercent * t.answers;
-            const bool slow = slowerThanQuick(t.medianMs);
-            all[std::size_t(i)] = WeakFact{dan, kake, t, slips, slow, false};
-            if (t.answers >= WeakMinAnswers && (slips || slow))
+            const Tally &t = picture.facts[std::size_t(i)];
+            const Level level = levelOf(t);
+            all[std::size_t(i)] = WeakFact{dan, kake, t, level == Level::NotKnown, slow(t), false};
+            if (level == Level::NotKnown || level == Level::Slow)
                 weak.push_back(i);
         }
     }
@@ -276,6 +312,45 @@ std::vector<WeakFact> weakFacts(const History &history, const Period &period)
             listed[std::size_t(reverse)] = true;
         }
     }
+    return out;
+}
+
+NextStep nextStep(const Summary &picture, const std::vector<WeakFact> &weak)
+{
+    NextStep step;
+    if (picture.all.answers == 0)
+        return step;
+    if (!weak.empty()) {
+        const WeakFact &w = weak.front();
+        step.kind = w.slips ? NextStep::Slips : NextStep::Slow;
+        step.dan = w.dan;
+        step.kake = w.kake;
+        step.withReverse = weak.size() > 1 && weak[1].reverseOfPrevious;
+        return step;
+    }
+    for (int dan = 1; dan <= 9; ++dan) {
+        if (rowCounts(picture, dan)[Level::None] > 0) {
+            step.kind = NextStep::Untried;
+            step.dan = dan;
+            return step;
+        }
+    }
+    step.kind = levelCounts(picture)[Level::TooFew] > 0 ? NextStep::TooFew : NextStep::Keep;
+    return step;
+}
+
+std::vector<QuickCount> quickByWeek(const History &history, const Period &period, int weeks)
+{
+    std::vector<QuickCount> out;
+    for (QDate sunday = weekStart(period.to).addDays(-1); int(out.size()) < weeks; sunday = sunday.addDays(-7)) {
+        if (period.from.isValid() && sunday < period.from)
+            break;
+        const Summary picture = summarizeRecent(history, Period{period.from, sunday});
+        if (picture.all.answers == 0)
+            break; // before the first answer
+        out.push_back(QuickCount{sunday, levelCounts(picture)[Level::Quick]});
+    }
+    std::reverse(out.begin(), out.end());
     return out;
 }
 

@@ -14,19 +14,20 @@
 #include <array>
 #include <vector>
 
-// Over a period (the grid of a chosen period): a fact is known when at least
-// this share of its answers were right, and quick unless the median time of
-// its typed answers is over QuickMs (no known time is no sign of slowness).
-constexpr int KnownPercent = 90;
+// One rule for what a fact's answers say, on every page and in the class
+// view. A fact is judged by its last JudgedAnswers answers (those of the
+// page's period):
+//   △ まだあやふや  two or more of them not right
+//   まだたりない    fewer than JudgedAnswers, at most one of them not right:
+//                  too few to tell
+//   ◎ すらすら      the rest, with a median time to answer of QuickMs or less
+//   ○ ゆっくり      the rest, slower
+// and a fact is にがて (weak) when it is △ or ○. Over more answers than that
+// (a row's, or a period's in the class view) the same share: less than
+// KnownPercent right is △.
+constexpr int JudgedAnswers = 5;
+constexpr int KnownPercent = 80;
 constexpr int QuickMs = 3000;
-// Now (the grid of 「いま」 and the weak facts): each fact by its last few
-// answers. Not known when less than RecentPercent of them were right (two
-// wrong of five), slow when their median time is over QuickMs. A looser rule
-// than over a period, so that one slip does not make a fact weak. A fact is
-// listed as weak only once it has at least WeakMinAnswers answers.
-constexpr int RecentAnswers = 5;
-constexpr int RecentPercent = 80;
-constexpr int WeakMinAnswers = 3;
 // The picture of 「いま」 is compared with the one this many days before, and
 // its charts and sessions cover as many days up to today.
 constexpr int TrendDays = 14;
@@ -50,19 +51,23 @@ struct Tally {
     int percentRight() const { return answers ? (right * 100 + answers / 2) / answers : 0; }
 };
 
-enum class Level { None, Quick, Slow, NotKnown };
-// Which rule a grid follows: over the answers of a period, or each fact by its
-// last RecentAnswers answers.
-enum class Rule { Period, Recent };
+// None: never answered. TooFew comes last so that the others keep their
+// numbers (they are stored as ints in the views' items).
+enum class Level { None, Quick, Slow, NotKnown, TooFew };
 // Over QuickMs as the report shows times, in tenths of a second: 3.04 s is
 // "3.0秒" and still quick.
 inline bool slowerThanQuick(int medianMs) { return (medianMs + 50) / 100 > QuickMs / 100; }
-Level levelOf(const Tally &tally, Rule rule = Rule::Period);
+// The rule above, over a fact's answers taken (or a row's put together).
+Level levelOf(const Tally &tally);
+// The two reasons a fact is weak: too many not right (まちがいが多い) and
+// slow (時間がかかる; no known time is no sign of slowness). A fact too few
+// answers cannot slip yet.
+bool slips(const Tally &tally);
+bool slow(const Tally &tally);
 
 inline int factIndex(int dan, int kake) { return (dan - 1) * 9 + (kake - 1); }
 
 struct Summary {
-    Rule rule = Rule::Period;
     std::array<Tally, 81> facts; // factIndex order
     std::array<Tally, 9> rows;   // 1の段 .. 9の段
     Tally all;
@@ -71,11 +76,21 @@ struct Summary {
 };
 // Every answer of the period.
 Summary summarize(const History &history, const Period &period);
-// 「いま」: each fact by its last RecentAnswers answers made on or before
-// `upTo` (all of them when invalid); a row and the whole table by those
-// answers of their facts put together. firstDay and lastDay span the answers
-// taken.
-Summary summarizeRecent(const History &history, const QDate &upTo = QDate());
+// The picture a page judges facts by: each fact by its last JudgedAnswers
+// answers made within the period (everything when its ends are open); a row
+// and the whole table by those answers of their facts put together.
+Summary summarizeRecent(const History &history, const Period &period = Period());
+
+// How many of the 81 facts (or of a row's nine) are at each level.
+struct LevelCounts {
+    std::array<int, 5> n{}; // by Level
+    int operator[](Level level) const { return n[std::size_t(level)]; }
+};
+LevelCounts levelCounts(const Summary &picture);
+LevelCounts rowCounts(const Summary &picture, int dan);
+
+// Monday of the week of `day`: weeks run from Monday to Sunday.
+QDate weekStart(const QDate &day);
 
 // The first and the last day with answers, whatever order they were stored
 // in (a clock set back stores later answers with earlier days); invalid when
@@ -98,25 +113,55 @@ int daysInARow(const std::vector<DayTally> &days, const QDate &today);
 
 struct WeekTally {
     QDate monday;
+    QDate first; // the days of the week that were counted: all seven, or
+    QDate last;  // those the span covers
     int days = 0; // with answers
     qint64 spentMs = 0;
+    bool whole() const { return first == monday && last == monday.addDays(6); }
 };
-// The weeks (Monday to Sunday) of `days`, newest first, at most `count`.
-std::vector<WeekTally> weekTallies(const std::vector<DayTally> &days, int count);
+// The weeks (Monday to Sunday) that the days from `first` to `last` touch,
+// newest first, at most `count`, each with the days of it within that span
+// and the answers of `days` on them.
+std::vector<WeekTally> weekTallies(const std::vector<DayTally> &days, const QDate &first, const QDate &last,
+                                   int count);
 
 struct WeakFact {
     int dan;
     int kake;
-    Tally recent;  // over its last RecentAnswers answers
-    bool slips;    // less than RecentPercent right
+    Tally recent;  // over its last JudgedAnswers answers
+    bool slips;    // two or more of them not right
     bool slow;     // median over QuickMs
     bool reverseOfPrevious; // kake × dan of the fact before it in the list
 };
-// The facts with at least WeakMinAnswers answers that are still weak, judged
-// by their last answers within the period (the whole history by default), the
-// most often wrong first, then the slowest; a fact whose reverse (7 × 3 for
-// 3 × 7) is weak too is followed by it.
+// The facts of a picture that are weak (△ or ○), the most often wrong first,
+// then the slowest; a fact whose reverse (7 × 3 for 3 × 7) is weak too is
+// followed by it.
+std::vector<WeakFact> weakFacts(const Summary &picture);
+// The same for the picture of a period (the whole history by default).
 std::vector<WeakFact> weakFacts(const History &history, const Period &period = Period());
+
+// What to practise next, one step a parent can act on, from the picture and
+// its weak facts: the worst weak fact (with its reverse when that is weak
+// too), else the first row with facts never answered, else more answers
+// where there are too few; Keep when every fact is すらすら.
+struct NextStep {
+    enum Kind { Begin, Slips, Slow, Untried, TooFew, Keep };
+    Kind kind = Begin;
+    int dan = 0;  // Slips, Slow: the fact; Untried: the row
+    int kake = 0;
+    bool withReverse = false; // kake × dan is weak too
+};
+NextStep nextStep(const Summary &picture, const std::vector<WeakFact> &weak);
+
+// The number of すらすら facts at the end of each week (each Sunday) before
+// `period`'s last day that lies within the period, the newest `weeks` of
+// them, oldest first; each picture as summarizeRecent gives it for the
+// period cut at that day.
+struct QuickCount {
+    QDate day;
+    int quick = 0;
+};
+std::vector<QuickCount> quickByWeek(const History &history, const Period &period, int weeks);
 
 // One sitting at the program, from its start to its end, with the test runs
 // and redos in it and the answers given outside them ("free" practice).
@@ -163,10 +208,7 @@ qint64 practisedMs(const History &history, const Period &period);
 // class view reads each child's journal into a Summary and each fact's last
 // answers (src/classroom/childtally.h) and takes its words from here.
 
-// The Monday of the week (Monday to Sunday) of `day`.
-inline QDate weekStart(const QDate &day) { return day.addDays(1 - day.dayOfWeek()); }
-
-// The weak facts of a period from each fact's last RecentAnswers answers
+// The weak facts of a period from each fact's last JudgedAnswers answers
 // within it (in the order they were given), as weakFacts(history, period)
 // gives them: it looks at no answer of a fact but those.
 std::vector<WeakFact> weakFactsOf(std::vector<HistoryAnswer> lastAnswers);

@@ -13,6 +13,7 @@
 #include "classroom/frozencolumnview.h"
 #include "platform/qttranslations.h"
 #include "report/factgrid.h"
+#include "report/filemenu.h"
 #include "report/periodchooser.h"
 #include "report/reportwindow.h"
 
@@ -132,7 +133,7 @@ std::function<bool(QWidget *)> answerWith(const QString &path, QString *said)
 QAction *menuAction(QMainWindow *w, const QString &text)
 {
     for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
-        if (a->text() == text)
+        if (SpokenMenu::written(a) == text)
             return a;
     return nullptr;
 }
@@ -147,6 +148,8 @@ private slots:
     {
         QVERIFY(installJapaneseQtTexts(*qApp));
         QStandardPaths::setTestModeEnabled(true);
+        // As the report program offers the class view in its windows.
+        setClassFolderOpener(openClassFolder);
     }
     void classroom();
     void classroomOpensAChild();
@@ -196,8 +199,8 @@ void TestClassroomWindow::classroom()
     QCOMPARE((QStringList{text(0, 0), text(0, 1), text(0, 2), text(0, 3), text(0, 4), text(0, 5), text(0, row7)}),
              (QStringList{"hanako", "10回", "50%", "2.0秒", "2026/12/15（火）", "0分", "△ 50%\n2.0秒"}));
     QCOMPARE(text(1, 0), QStringLiteral("jiro"));
-    QCOMPARE(text(1, 1), QStringLiteral("読めません"));
-    QCOMPARE(text(1, weak), QStringLiteral("九九のきろくではありません"));
+    QCOMPARE(text(1, 1), QStringLiteral("読めません（九九のきろくではありません）"));
+    QCOMPARE(text(1, weak), QString()); // no reason among the weak facts
     QCOMPARE((QStringList{text(2, 0), text(2, 1), text(2, row7)}), (QStringList{"taro", "10回", "◎ 100%\n1.2秒"}));
     QCOMPARE((QStringList{text(3, 0), text(3, row7), text(3, weak)}),
              (QStringList{QStringLiteral("はると"), "○ 100%\n4.0秒", "7×7"}));
@@ -239,27 +242,31 @@ void TestClassroomWindow::classroomOpensAChild()
     QVERIFY(!w.openChild(1));
 }
 
-// The class window's ファイル menu is the report's, with the folder to open
-// first and the CSV beside PDF and PNG.
+// Both windows offer one ファイル menu, each entry drawn as written and read
+// by a screen reader in kana (the action's text); the class view's has the
+// pages per child too.
 void TestClassroomWindow::oneFileMenu()
 {
     QTemporaryDir room;
     makeFortnight(room.filePath(QStringLiteral("taro.sqlite")));
     ClassroomWindow classroom(room.path());
     auto report = std::make_unique<ReportWindow>(readHistory(room.filePath(QStringLiteral("taro.sqlite"))));
-    const auto texts = [](QMainWindow *w) {
+    const auto texts = [](QMainWindow *w, bool spoken) {
         QStringList out;
         for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
-            out << a->text();
+            out << (spoken ? a->text() : SpokenMenu::written(a));
         return out;
     };
-    QStringList expected = texts(report.get());
-    expected.insert(expected.indexOf(QStringLiteral("PNGで保存(&G)...")) + 1, QStringLiteral("CSVに書き出す(&E)..."));
-    expected.prepend(QString());
-    expected.prepend(QStringLiteral("クラスのフォルダをひらく(&O)..."));
-    QCOMPARE(texts(&classroom), expected);
-    addClassFolderAction(report.get());
-    QCOMPARE(texts(report.get()).first(), QStringLiteral("クラスのフォルダをひらく(&O)..."));
+    QCOMPARE(texts(report.get(), false),
+             (QStringList{"印刷(&P)...", "印刷のプレビュー(&V)...", "PDFで保存(&D)...", "PNGで保存(&G)...",
+                          "CSVに書き出す(&X)...", QString(), "クラスのフォルダをひらく(&O)...", QString(), "閉じる(&C)"}));
+    QCOMPARE(texts(report.get(), true),
+             (QStringList{"いんさつ(&P)", "いんさつの プレビュー(&V)", "ぴーでぃーえふで ほぞん(&D)",
+                          "ぴーえぬじーで ほぞん(&G)", "しーえすぶいに かきだす(&X)", QString(),
+                          "クラスの フォルダを ひらく(&O)", QString(), "とじる(&C)"}));
+    QStringList expected = texts(report.get(), false);
+    expected.insert(expected.indexOf(QStringLiteral("CSVに書き出す(&X)...")), QStringLiteral("子どもごとにPDFで保存(&E)..."));
+    QCOMPARE(texts(&classroom, false), expected);
 }
 
 // A class of four children (kana and kanji names) who differ in every
@@ -585,7 +592,7 @@ void TestClassroomWindow::fileMenuAsATeacherUsesIt()
     ClassroomWindow w(room.path());
     w.setToday(Today);
     w.show();
-    QAction *csv = menuAction(&w, QStringLiteral("CSVに書き出す(&E)..."));
+    QAction *csv = menuAction(&w, QStringLiteral("CSVに書き出す(&X)..."));
     QVERIFY(csv);
     QString said;
     const QString target = room.filePath(QStringLiteral("3-1.csv"));

@@ -209,6 +209,13 @@ void TestClassTable::csvBytes()
         m.answer(at(14, 18), 9, 9, QStringLiteral("81"), JournalResult::Right, 2000, JournalMode::Free);
     }
     {
+        // 199 of 250 right, 79.6 %: under the line at 80 %, and shown so.
+        HistoryMaker m(dir.filePath(QStringLiteral("さとし.sqlite")));
+        for (int i = 0; i < 250; ++i)
+            m.answer(at(11, 9).addSecs(i), 4, 4, QStringLiteral("16"), i < 199 ? JournalResult::Right : JournalResult::Wrong,
+                     1000, JournalMode::Free);
+    }
+    {
         HistoryMaker m(dir.filePath(QStringLiteral("=1+2.sqlite")));
         m.answer(at(10, 18), 1, 1, QStringLiteral("1"), JournalResult::Right, 1000, JournalMode::Free);
     }
@@ -242,6 +249,8 @@ void TestClassTable::csvBytes()
         // 7 x 8 three of five right (weak), then 2 x 3 right after a break:
         // 5 × 1.2 + 0.8 s practised this week, under a minute
         + line({"taro", "6", "67", "1.2", "2026-12-15", "0"}, {{"2", "100", "0.8"}, {"7", "60", "1.2"}}, "7×8")
+        // its last five answers all wrong: weak
+        + line({"さとし", "250", "79.6", "1.0", "2026-12-11", "0"}, {{"4", "79.6", "1.0"}}, "4×4")
         + line({"じろう", "読めません", "", "", "", ""}, {}, "", "こわれています");
     QCOMPARE(QString::fromUtf8(csv), QString::fromUtf8(expected));
     QCOMPARE(csv, expected);
@@ -252,7 +261,7 @@ void TestClassTable::csvBytes()
     QString error;
     QVERIFY(exportClassCsv(dir.path(), out, &error));
     QVERIFY(out.data().startsWith(header));
-    QCOMPARE(out.data().count("\r\n"), 5);
+    QCOMPARE(out.data().count("\r\n"), 6);
 }
 
 // Histories for sameAsTheReport: (seed, answers); seed 0 is a child's long

@@ -90,7 +90,7 @@ wait_exit "$PROGRAM_PID"
 
 step "each child's answers come out only of their own journal"
 answers_of() { # answers_of JOURNAL: its answers as "dan,kake,typed,result,mode"
-  (cd "$dir" && ./kuku99-report --export - ${1:+"$1"}) | tail -n +2 | cut -d, -f2-5,7
+  (cd "$dir" && ./kuku99-report --export - ${1:+"$1"}) | tail -n +2 | tr -d '\r' | cut -d, -f2-5,7
 }
 taro=$(answers_of "$data/journal.sqlite")
 hanako=$(answers_of "$data/journal-2.sqlite")

@@ -42,7 +42,10 @@ wait_exit "$PROGRAM_PID"
 step "the export holds the three answers"
 (cd "$dir" && ./kuku99-report --export "$E2E_TMP/answers.csv") >"$E2E_TMP/export.log" 2>&1 ||
   fail "kuku99-report --export failed: $(cat "$E2E_TMP/export.log")"
-mapfile -t CSV <"$E2E_TMP/answers.csv"
+# A byte-order mark and CR LF line ends, for a spreadsheet on Windows.
+[[ $(head -c 3 "$E2E_TMP/answers.csv" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "the CSV has no byte-order mark"
+(($(grep -c $'\r$' "$E2E_TMP/answers.csv") == 4)) || fail "the CSV's lines do not end in CR LF"
+mapfile -t CSV < <(tail -c +4 "$E2E_TMP/answers.csv" | tr -d '\r')
 [[ ${CSV[0]} == "time,dan,kake,typed,result,ms,mode" ]] || fail "CSV header: '${CSV[0]}'"
 ((${#CSV[@]} == 4)) || fail "expected three answers, the export holds: ${CSV[*]}"
 today=$(date +%Y-%m-%d)

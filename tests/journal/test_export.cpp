@@ -45,13 +45,15 @@ void makeKnownJournal(const QString &path)
     QVERIFY(m.commit());
 }
 
-const QByteArray KnownCsv = "time,dan,kake,typed,result,ms,mode\n"
-                            "2026-12-15T09:30:00.123+09:00,3,4,12,right,2100,free\n"
-                            "2026-12-15T09:30:05.000+09:00,7,8,54,wrong,4300,test\n"
-                            "2026-12-15T09:30:09.999+09:00,7,8,,shown,9000,redo\n"
-                            "2026-12-14T19:30:00.000-05:00,9,9,81,right,700,random\n"
-                            "2026-12-15T00:30:00.000+00:00,6,7,43,wrong,1000,free\n"
-                            "2026-01-01T06:00:00.000+05:45,2,3,5,wrong,0,free\n";
+// A byte-order mark and CR LF, as Excel on a Japanese Windows reads it.
+const QByteArray KnownCsv = "\xEF\xBB\xBF"
+                            "time,dan,kake,typed,result,ms,mode\r\n"
+                            "2026-12-15T09:30:00.123+09:00,3,4,12,right,2100,free\r\n"
+                            "2026-12-15T09:30:05.000+09:00,7,8,54,wrong,4300,test\r\n"
+                            "2026-12-15T09:30:09.999+09:00,7,8,,shown,9000,redo\r\n"
+                            "2026-12-14T19:30:00.000-05:00,9,9,81,right,700,random\r\n"
+                            "2026-12-15T00:30:00.000+00:00,6,7,43,wrong,1000,free\r\n"
+                            "2026-01-01T06:00:00.000+05:45,2,3,5,wrong,0,free\r\n";
 
 // The report program as a shell would start it, with no display at all.
 QProcess *report(const QStringList &args, const QString &dataHome = QString())
@@ -61,8 +63,11 @@ QProcess *report(const QStringList &args, const QString &dataHome = QString())
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    if (!dataHome.isEmpty())
+    if (!dataHome.isEmpty()) {
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        // The settings file beside it, not the user's own.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QFileInfo(dataHome).path() + QStringLiteral("/config"));
+    }
     p->setProcessEnvironment(env);
     p->start(qEnvironmentVariable("KUKU_BUILD") + QStringLiteral("/kuku99-report"), args);
     p->waitForFinished(30000);
@@ -150,7 +155,7 @@ void TestExport::emptyJournalGivesTheHeader()
     out.open(QIODevice::WriteOnly);
     QString error;
     QVERIFY(exportCsv(path, out, &error));
-    QCOMPARE(out.data(), QByteArray("time,dan,kake,typed,result,ms,mode\n"));
+    QCOMPARE(out.data(), QByteArray("\xEF\xBB\xBFtime,dan,kake,typed,result,ms,mode\r\n"));
 }
 
 void TestExport::program_data()
@@ -327,20 +332,30 @@ void TestExport::neverOverAJournal()
 
 void TestExport::pdf_data()
 {
-    QTest::addColumn<QStringList>("args");  // after --pdf FILE; %j the journal, %d its folder
+    // after --pdf FILE; %j the journal, %d its folder, %2 the journal of child 2 of
+    // this computer (はなこ in the settings file)
+    QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("lines"); // each a line's words, "|" between them
     QTest::newRow("a journal, 「いま」") << QStringList{"%j"}
-                                     << QStringList{"tarouの九九のきろく", "九九の表（いま）", "まだにがてな九九",
+                                     << QStringList{"tarouの九九のきろく", "九九の表", "これまでのすべての答えから",
+                                                    "81のうち すらすら 0", "まだにがてな九九",
                                                     "日ごとのきろく", "練習したとき"};
     QTest::newRow("the user's own journal, all of it")
         << QStringList{"--period", "all"}
-        << QStringList{"九九のきろく", "九九の表（えらんだ期間）", "2026年1月1日（木）〜2026年12月15日（火）",
+        << QStringList{"九九のきろく", "九九の表", "2026年1月1日（木）〜2026年12月15日（火）",
                        "2026年12月15日（火）|9:30〜9:30|3回|33%|3.2秒", "テスト|9:30〜9:30|1回|0%|4.3秒",
                        "×なおし|9:30〜9:30|1回|0%|—", "練習|1回|100%|2.1秒"};
     QTest::newRow("a span of dates") << QStringList{"%j", "--period", "2026-12-15..2026-12-15"}
-                                     << QStringList{"2026年12月15日（火）|答えた回数|4回"};
+                                     << QStringList{"2026年12月15日（火）", "答えた回数 4回",
+                                                    "12月15日（火）の答えだけから"};
     QTest::newRow("a class folder") << QStringList{"%d", "--period", "all"}
                                     << QStringList{"クラスの九九のきろく（1人）", "tarou|6回"};
+    QTest::newRow("a page per child of a class folder")
+        << QStringList{"%d", "--per-child", "--period", "all"}
+        << QStringList{"tarouの九九のきろく", "期間：ぜんぶ", "作成日", "81のうち すらすら 0", "つぎに：", "九九の表",
+                       "まだにがてな九九"};
+    QTest::newRow("a journal of this computer's child, by its path: titled with the name")
+        << QStringList{"%2"} << QStringList{"はなこの九九のきろく"};
 }
 
 // Without a display: no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM.
@@ -356,8 +371,18 @@ void TestExport::pdf()
     QVERIFY(QFile::copy(journal, dir.filePath(QStringLiteral("data/Rimpo/kuku99/journal.sqlite"))));
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     QStringList all{QStringLiteral("--pdf"), pdf};
+    const QString second = dir.filePath(QStringLiteral("data/Rimpo/kuku99/journal-2.sqlite"));
+    QVERIFY(QFile::copy(journal, second));
+    if (args.contains(QStringLiteral("%2"))) {
+        QDir().mkpath(dir.filePath(QStringLiteral("config/Rimpo")));
+        writeBytes(dir.filePath(QStringLiteral("config/Rimpo/kuku99.ini")),
+                   "[General]\nchild=1\n[children]\n1=\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86\n"
+                   "2=\xE3\x81\xAF\xE3\x81\xAA\xE3\x81\x93\n");
+    }
     for (QString a : args)
-        all << a.replace(QStringLiteral("%j"), journal).replace(QStringLiteral("%d"), dir.filePath(QStringLiteral("class")));
+        all << a.replace(QStringLiteral("%j"), journal)
+                   .replace(QStringLiteral("%d"), dir.filePath(QStringLiteral("class")))
+                   .replace(QStringLiteral("%2"), second);
     QScopedPointer<QProcess> p(report(all, dir.filePath(QStringLiteral("data"))));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
@@ -382,6 +407,11 @@ void TestExport::pdfRefuses_data()
     QTest::newRow("two journals") << QStringList{"--pdf", "%o", "%j", "%k"} << 2 << "一つだけ";
     QTest::newRow("an option it does not know") << QStringList{"--pfd", "%o"} << 2 << "pfd";
     QTest::newRow("with --export") << QStringList{"--pdf", "%o", "--export", "x.csv"} << 2 << "いっしょには";
+    QTest::newRow("a page per child of one journal") << QStringList{"--pdf", "%o", "%j", "--per-child"} << 1
+                                                     << "クラスのフォルダをえらんでください";
+    QTest::newRow("a page per child without --pdf") << QStringList{"%d", "--per-child"} << 2 << "--pdf といっしょに";
+    QTest::newRow("a page per child over a journal of the class") << QStringList{"--pdf", "%j", "%d", "--per-child"} << 1
+                                                                  << "読んでいるきろくそのもの";
 }
 
 // A status other than 0, a message on standard error, no PDF, and the
@@ -399,7 +429,10 @@ void TestExport::pdfRefuses()
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     QStringList all;
     for (QString a : args)
-        all << a.replace(QStringLiteral("%j"), journal).replace(QStringLiteral("%k"), other).replace(QStringLiteral("%o"), pdf);
+        all << a.replace(QStringLiteral("%j"), journal)
+                   .replace(QStringLiteral("%k"), other)
+                   .replace(QStringLiteral("%o"), pdf)
+                   .replace(QStringLiteral("%d"), dir.path());
     const QStringList before = files(dir.path());
     QScopedPointer<QProcess> p(report(all));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);

@@ -203,10 +203,10 @@ void TestHistory::unknownTimeOnScreen()
     QCOMPARE(h.answers[1].ms, -1);
     QCOMPARE(h.answers[0].ms, 1500);
     int skipped = -1;
-    QCOMPARE(csvOf(path, &skipped), QByteArray("time,dan,kake,typed,result,ms,mode\n"
-                                               "2026-12-15T09:30:01.000+09:00,3,4,12,right,1500,free\n"
-                                               "2026-12-15T09:30:02.000+09:00,9,6,54,right,,test\n"
-                                               "2026-12-15T09:30:03.000+09:00,7,8,56,right,2500,free\n"));
+    QCOMPARE(csvOf(path, &skipped), QByteArray("\xEF\xBB\xBFtime,dan,kake,typed,result,ms,mode\r\n"
+                                               "2026-12-15T09:30:01.000+09:00,3,4,12,right,1500,free\r\n"
+                                               "2026-12-15T09:30:02.000+09:00,9,6,54,right,,test\r\n"
+                                               "2026-12-15T09:30:03.000+09:00,7,8,56,right,2500,free\r\n"));
 }
 
 void TestHistory::whyNotRead_data()

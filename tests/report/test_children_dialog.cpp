@@ -5,9 +5,11 @@
 #include "journal/children.h"
 #include "journal/journal.h"
 #include "report/childrendialog.h"
+#include "report/periodchooser.h"
 #include "report/reportwindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,7 @@ private slots:
     void removeKeepsTheJournal();
     void classFolder();
     void opensAChildsReport();
+    void reportOpensInFrontOfTheDialog();
     void reportWindowHasTheMenu();
 
 private:
@@ -158,6 +161,47 @@ void TestChildrenDialog::opensAChildsReport()
     QCOMPARE(report->history().name, QStringLiteral("はなこ"));
     QCOMPARE(report->history().path, Children::journalPath(2));
     report->close();
+}
+
+// A report opened from the dialog, which 「こども」 opens over a report,
+// takes keys while the dialog is still open; the report the dialog came
+// from does not.
+void TestChildrenDialog::reportOpensInFrontOfTheDialog()
+{
+    Children(settings_).add(QStringLiteral("はなこ"));
+    ReportWindow first(History{});
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QAction *open = first.findChild<QAction *>(QStringLiteral("children"));
+    QVERIFY(open);
+    // The settings file of the test: the dialog the menu opens reads the
+    // programs' own, so the child is chosen by its row.
+    int opened = -1, behind = -1;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<ChildrenDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->list()->setCurrentRow(0);
+        dialog->openReport();
+        ReportWindow *report = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *r = qobject_cast<ReportWindow *>(w); r && r != &first && r->isVisible())
+                report = r;
+        QVERIFY(report);
+        QVERIFY(QTest::qWaitForWindowExposed(report));
+        // A key through the window system, as a parent's: Down on the period box.
+        for (ReportWindow *w : {report, &first}) {
+            QComboBox *box = w->periodChooser()->choiceBox();
+            box->setFocus();
+            const int before = box->currentIndex();
+            QTest::keyClick(w->windowHandle(), Qt::Key_Down);
+            (w == report ? opened : behind) = box->currentIndex() - before;
+        }
+        report->close();
+        dialog->reject();
+    });
+    open->trigger();
+    QCOMPARE(opened, 1);
+    QCOMPARE(behind, 0);
 }
 
 void TestChildrenDialog::reportWindowHasTheMenu()

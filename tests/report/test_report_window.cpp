@@ -9,14 +9,21 @@
 #include "historymaker.h"
 #include "journal/schema.h"
 #include "platform/qttranslations.h"
+#include "classroom/classroommodel.h"
+#include "report/calendar.h"
+#include "classroom/classroomwindow.h"
+#include "classroom/frozencolumnview.h"
 #include "report/daycharts.h"
 #include "report/factgrid.h"
+#include "report/filemenu.h"
 #include "report/periodchooser.h"
 #include "report/reportwindow.h"
 #include "report/sessionmodel.h"
 #include "testfiles.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QComboBox>
@@ -250,6 +257,8 @@ private slots:
         fortnight_ = dir_.filePath(QStringLiteral("taro.sqlite"));
         makeFortnight(fortnight_);
         QStandardPaths::setTestModeEnabled(true);
+        // As the report program offers the class view in its windows.
+        setClassFolderOpener(openClassFolder);
     }
 
     void titleAndHeading();
@@ -257,7 +266,9 @@ private slots:
     void gridShowsEachFact_data();
     void gridShowsEachFact();
     void rulesSaidOnScreen();
+    void headline();
     void nowAgainstTwoWeeksBefore();
+    void comparisonByFact();
     void weakFacts();
     void periodChoice_data();
     void periodChoice();
@@ -279,15 +290,28 @@ private slots:
     void fitsTheScreen();
     void noJournalYet();
     void damagedJournal();
+    void everyNameIsSpoken();
+    void keyboardReachesTheReport();
+    void csvFromTheWindow();
+    void classFolderFromTheWindow();
+    void saveDialogInTheDocumentsFolder();
+    void childPagesFromTheClassWindow();
+    void drillDownFitsTheScreen();
 };
 
 void TestReportWindow::titleAndHeading()
 {
     auto w = open(fortnight_, PeriodChooser::All);
-    QCOMPARE(w->windowTitle(), QStringLiteral("九九のきろく"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("taroの九九のきろく"));
     QCOMPARE(w->findChild<QLabel *>(QStringLiteral("heading"))->text(), QStringLiteral("taroの九九のきろく"));
-    QCOMPARE(w->summaryLabel()->text(), QStringLiteral("2026年12月1日（火）〜2026年12月15日（火）　答えた回数 23回、"
+    // A line break between the days and the figures, none inside a date.
+    QCOMPARE(w->summaryLabel()->text(), QStringLiteral("2026年12月1日（火）〜2026年12月15日（火）\n答えた回数 23回、"
                                                        "正解 87%、答えるまでの時間 2.0秒"));
+    // A journal of the program's own, named after its number, has no child's name.
+    QTemporaryDir other;
+    QVERIFY(QFile::copy(fortnight_, other.filePath(QStringLiteral("journal-3.sqlite"))));
+    auto own = open(other.filePath(QStringLiteral("journal-3.sqlite")));
+    QCOMPARE(own->windowTitle(), QStringLiteral("九九のきろく"));
 }
 
 // Each fact by its last five answers, and the last two weeks below.
@@ -300,7 +324,7 @@ void TestReportWindow::opensOnNow()
     QCOMPARE(p->toBox()->date(), Today);
     QVERIFY(!p->fromBox()->isEnabled());
     QCOMPARE(w->summaryLabel()->text(), QStringLiteral("いまのようす（それぞれの九九のさいごの5回）　正解 85%、"
-                                                       "答えるまでの時間 1.8秒。グラフと練習したときは "
+                                                       "答えるまでの時間 1.8秒\nグラフと練習したときは "
                                                        "12月2日（水）〜12月15日（火）"));
     QCOMPARE(w->sessionList()->model()->rowCount(), 6); // 10 to 15 Dec
 }
@@ -312,18 +336,17 @@ void TestReportWindow::gridShowsEachFact_data()
     QTest::addColumn<int>("kake");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("level");
-    const int now = PeriodChooser::Now, all = PeriodChooser::All;
+    const int now = PeriodChooser::Now, all = PeriodChooser::All, week = PeriodChooser::Last7Days;
     QTest::newRow("now: 3x4 quick") << now << 3 << 4 << "◎ 5/5\n1.5秒" << int(Level::Quick);
     QTest::newRow("now: 7x8 three of its last five wrong") << now << 7 << 8 << "△ 2/5\n6.0秒" << int(Level::NotKnown);
     QTest::newRow("now: 9x6 slow") << now << 9 << 6 << "○ 5/5\n5.0秒" << int(Level::Slow);
-    QTest::newRow("now: 2x2 answered on the first day only") << now << 2 << 2 << "◎ 2/2\n1.0秒" << int(Level::Quick);
-    QTest::newRow("now: 1x2 once, in the test run") << now << 1 << 2 << "◎ 1/1\n0.8秒" << int(Level::Quick);
+    QTest::newRow("now: 2x2 twice on the first day, too few") << now << 2 << 2 << "2/2\n1.0秒" << int(Level::TooFew);
+    QTest::newRow("now: 1x2 once, in the test run: too few, not ◎") << now << 1 << 2 << "1/1\n0.8秒" << int(Level::TooFew);
     QTest::newRow("now: 6x7 never answered") << now << 6 << 7 << "" << int(Level::None);
-    QTest::newRow("all: 3x4 quick") << all << 3 << 4 << "◎ 100%\n1.5秒" << int(Level::Quick);
-    QTest::newRow("all: 7x8 three of six wrong") << all << 7 << 8 << "△ 50%\n4.0秒" << int(Level::NotKnown);
-    QTest::newRow("all: 9x6 slow") << all << 9 << 6 << "○ 100%\n5.0秒" << int(Level::Slow);
-    QTest::newRow("all: 2x2 on the first day") << all << 2 << 2 << "◎ 100%\n1.0秒" << int(Level::Quick);
-    QTest::newRow("all: 6x7 never answered") << all << 6 << 7 << "" << int(Level::None);
+    QTest::newRow("all: the same picture, every answer up to today") << all << 7 << 8 << "△ 2/5\n6.0秒" << int(Level::NotKnown);
+    QTest::newRow("all: 2x2") << all << 2 << 2 << "2/2\n1.0秒" << int(Level::TooFew);
+    QTest::newRow("the last 7 days: 3x4 by its five answers from 11 Dec") << week << 3 << 4 << "◎ 5/5\n1.5秒" << int(Level::Quick);
+    QTest::newRow("the last 7 days: 2x2 of 1 Dec is not in it") << week << 2 << 2 << "" << int(Level::None);
 }
 
 void TestReportWindow::gridShowsEachFact()
@@ -340,28 +363,66 @@ void TestReportWindow::gridShowsEachFact()
     QCOMPARE(w->grid()->horizontalHeaderItem(kake - 1)->text(), QStringLiteral("×%1").arg(kake));
 }
 
-// Each part says which rule it follows, so that the grid and the list of
-// weak facts never disagree without a reason on screen.
+// One rule for the marks, said on the page; the table says which answers it
+// is of, and the parts that do not follow the period say so.
 void TestReportWindow::rulesSaidOnScreen()
 {
     auto w = open(fortnight_);
     const auto label = [&](const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); };
-    QVERIFY2(label("gridRule").contains(QStringLiteral("さいごの5回")), qPrintable(label("gridRule")));
-    QVERIFY(label("legend").contains(QStringLiteral("8割以上正解")));
-    QStringList notes;
-    for (QLabel *l : w->findChildren<QLabel *>())
-        notes << l->text();
-    const QString all = notes.join(QLatin1Char('\n'));
-    QVERIFY2(all.contains(QStringLiteral("3回以上答えた九九のうち、さいごの5回で正解が8割より少ないもの")), qPrintable(all));
-    QVERIFY(all.contains(QStringLiteral("14日前のようす→いまのようす")));
-    QVERIFY(all.contains(QStringLiteral("問題が画面に出ていて答えるまでの時間の合計")));
-    choose(w->periodChooser(), PeriodChooser::All);
-    QVERIFY(label("gridRule").contains(QStringLiteral("えらんだ期間のすべての答え")));
-    QVERIFY(label("legend").contains(QStringLiteral("9割以上正解")));
+    QCOMPARE(label("levelRule"),
+             QStringLiteral("それぞれの九九を、さいごの5回の答えで見ます。◎ すらすら：4回以上正解で、答えるまでの時間（中央値）が"
+                            "3秒以内。○ ゆっくり：4回以上正解で、3秒より長い。△ まだあやふや：正解でないのが2回以上。"
+                            "まだたりない：答えが5回より少ない。にがて：△ と ○"));
+    QCOMPARE(label("tableNote"), QStringLiteral("これまでのすべての答えから"));
+    QVERIFY(label("legend").contains(QStringLiteral("まだたりない")));
+    QVERIFY(label("trendNote").contains(QStringLiteral("14日前→いま")));
+    QVERIFY(label("practice").contains(QStringLiteral("（えらんだ期間にかかわらず）")));
+    QVERIFY(label("practice").contains(QStringLiteral("問題が画面に出ていて答えるまでの時間の合計")));
+    choose(w->periodChooser(), PeriodChooser::Last30Days);
+    QCOMPARE(label("tableNote"), QStringLiteral("11月16日（月）〜12月15日（火）の答えだけから"));
+    QVERIFY(label("trendNote").contains(QStringLiteral("どちらも えらんだ期間の答えだけから")));
+    // A week is too short to look two weeks back within it: said, not shown.
+    choose(w->periodChooser(), PeriodChooser::Last7Days);
+    QCOMPARE(label("trendNote"), QStringLiteral("えらんだ期間が15日より短いので、14日前とはくらべられません"));
+    QVERIFY(w->trendList()->isHidden());
+}
+
+// The headline: すらすら of 81 against a week before, week by week, the
+// other levels, and one next step.
+void TestReportWindow::headline()
+{
+    auto w = open(fortnight_);
+    QCOMPARE(w->headline()->text(), QStringLiteral("81のうち すらすら 1（先週より＋1）"));
+    QCOMPARE(w->headlineRest()->text(),
+             QStringLiteral("ゆっくり 1・まだあやふや 1・まだたりない 4・まだ答えていない 74"));
+    QCOMPARE(w->quickTrend()->text(), QStringLiteral("すらすらの数（週のおわりごと）：12/6 0 → 12/13 0 → 12/15 1"));
+    QCOMPARE(w->nextStep()->text(), QStringLiteral("つぎに：7×8 を ×なおしで れんしゅう"));
+    // Today's answers alone: each fact answered once, too few to tell; no
+    // week before within one day.
+    choose(w->periodChooser(), PeriodChooser::Today);
+    QCOMPARE(w->headline()->text(), QStringLiteral("81のうち すらすら 0"));
+    QCOMPARE(w->nextStep()->text(), QStringLiteral("つぎに：まだ答えていない九九のある 1の段 を れんしゅう"));
+
+    // 2の段 learnt on 3 Dec, 3の段 on 12 Dec: a week before 15 Dec, 9 were
+    // すらすら; two weeks before, none.
+    const QString path = dir_.filePath(QStringLiteral("weeks.sqlite"));
+    {
+        HistoryMaker m(path);
+        for (const auto &[dan, day] : {std::pair{2, 3}, std::pair{3, 12}})
+            for (int kake = 1; kake <= 9; ++kake)
+                for (int i = 0; i < 5; ++i)
+                    m.answer(at(day, 9, kake, i * 5), dan, kake, QString::number(dan * kake), JournalResult::Right, 1000,
+                             JournalMode::Free);
+    }
+    auto weeks = open(path);
+    QCOMPARE(weeks->headline()->text(), QStringLiteral("81のうち すらすら 18（先週より＋9）"));
+    QCOMPARE(weeks->quickTrend()->text(), QStringLiteral("すらすらの数（週のおわりごと）：12/6 9 → 12/13 18 → 12/15 18"));
+    QCOMPARE(weeks->nextStep()->text(), QStringLiteral("つぎに：まだ答えていない九九のある 1の段 を れんしゅう"));
 }
 
 // The 7s were wrong in November and are right now: 「いま」 shows them green,
-// the trend 7の段 △→◎, and they are not weak; over everything they are red.
+// the comparison counts 9 すらすら where there were none, and they are not
+// weak; November's own answers show them red.
 void TestReportWindow::nowAgainstTwoWeeksBefore()
 {
     const QString path = dir_.filePath(QStringLiteral("improving.sqlite"));
@@ -369,18 +430,42 @@ void TestReportWindow::nowAgainstTwoWeeksBefore()
     auto w = open(path);
     QCOMPARE(cellText(w->grid(), 7, 3), QStringLiteral("◎ 5/5\n1.2秒"));
     QCOMPARE(w->trendList()->count(), 9);
-    QCOMPARE(w->trendList()->item(6)->text(), QStringLiteral("7の段　△→◎"));
-    QCOMPARE(w->trendList()->item(0)->text(), QStringLiteral("1の段　ー→ー"));
-    QCOMPARE(listTexts(w->weakList()), QStringList{QStringLiteral("にがてな九九はありません")});
-    choose(w->periodChooser(), PeriodChooser::All);
-    QCOMPARE(cellText(w->grid(), 7, 3), QStringLiteral("△ 50%\n3.1秒"));
-    QCOMPARE(w->trendList()->item(6)->text(), QStringLiteral("7の段　△→◎"));
+    QCOMPARE(w->trendList()->item(6)->text(), QStringLiteral("7の段　すらすら 0 → 9"));
+    QCOMPARE(w->trendList()->item(0)->text(), QStringLiteral("1の段　すらすら — → —"));
+    QCOMPARE(listTexts(w->weakList()),
+             QStringList{QStringLiteral("いまは にがてと言える九九はありませんが、まだ答えていない九九が72あります")});
+    w->periodChooser()->setDates(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    QCOMPARE(cellText(w->grid(), 7, 3), QStringLiteral("△ 0/5\n5.0秒"));
+    QCOMPARE(w->trendList()->item(6)->text(), QStringLiteral("7の段　すらすら — → 0"));
+    QCOMPARE(w->weakList()->count(), 9);
 
-    // The fortnight: rows answered only lately have no earlier picture.
+    // The fortnight: a row counts its すらすら facts, one by one; a row never
+    // answered before has a dash.
     auto f = open(fortnight_);
     QCOMPARE(listTexts(f->trendList()),
-             (QStringList{"1の段　ー→◎", "2の段　◎→◎", "3の段　ー→◎", "4の段　ー→ー", "5の段　ー→ー", "6の段　ー→ー",
-                          "7の段　ー→△", "8の段　ー→ー", "9の段　ー→○"}));
+             (QStringList{"1の段　すらすら — → 0", "2の段　すらすら 0 → 0", "3の段　すらすら — → 1", "4の段　すらすら — → —",
+                          "5の段　すらすら — → —", "6の段　すらすら — → —", "7の段　すらすら — → 0", "8の段　すらすら — → —",
+                          "9の段　すらすら — → 0"}));
+}
+
+// A row with three weak facts among six すらすら reads 6 → 6, not ◎ → ◎ as
+// a row's answers put together did.
+void TestReportWindow::comparisonByFact()
+{
+    const QString path = dir_.filePath(QStringLiteral("row.sqlite"));
+    {
+        HistoryMaker m(path);
+        for (int day : {1, 15})
+            for (int kake = 1; kake <= 9; ++kake)
+                for (int i = 0; i < 5; ++i) {
+                    const bool wrong = kake >= 7 && i < 2; // 6x7, 6x8, 6x9: two of five wrong
+                    m.answer(at(day, 9, kake, i * 5), 6, kake, QString::number(6 * kake + (wrong ? 1 : 0)),
+                             wrong ? JournalResult::Wrong : JournalResult::Right, 1200, JournalMode::Free);
+                }
+    }
+    auto w = open(path);
+    QCOMPARE(w->trendList()->item(5)->text(), QStringLiteral("6の段　すらすら 6 → 6"));
+    QCOMPARE(w->weakList()->count(), 3);
 }
 
 void TestReportWindow::weakFacts()
@@ -389,23 +474,26 @@ void TestReportWindow::weakFacts()
     QCOMPARE(listTexts(w->weakList()),
              (QStringList{QStringLiteral("7×8＝56　まちがいが多い・時間がかかる（さいごの5回で正解2回、答えるまで6.0秒）"),
                           QStringLiteral("9×6＝54　時間がかかる（さいごの5回で正解5回、答えるまで5.0秒）")}));
-    // The weak facts are over the whole history, whatever the period.
+    // The weak facts follow the period, as the table does: today each fact
+    // has one answer, too few to call weak, and that is said.
     choose(w->periodChooser(), PeriodChooser::Today);
-    QCOMPARE(listTexts(w->weakList()).size(), 2);
+    QCOMPARE(listTexts(w->weakList()),
+             QStringList{QStringLiteral("いまは にがてと言える九九はありませんが、まだ答えていない九九が75、"
+                                        "答えがたりない九九が6あります")});
 
     // A fact and its reverse, both weak: one entry, one line each.
     const QString path = dir_.filePath(QStringLiteral("reverse.sqlite"));
     {
         HistoryMaker m(path);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             m.answer(at(14, 9, 0, i), 3, 7, QStringLiteral("20"), JournalResult::Wrong, 2000, JournalMode::Free);
             m.answer(at(14, 9, 1, i), 7, 3, QStringLiteral("21"), JournalResult::Right, 4000, JournalMode::Free);
         }
     }
     auto r = open(path);
     QCOMPARE(listTexts(r->weakList()),
-             QStringList{QStringLiteral("3×7＝21　まちがいが多い（さいごの3回で正解0回、答えるまで2.0秒）\n"
-                                        "7×3＝21　時間がかかる（さいごの3回で正解3回、答えるまで4.0秒）")});
+             QStringList{QStringLiteral("3×7＝21　まちがいが多い（さいごの5回で正解0回、答えるまで2.0秒）\n"
+                                        "7×3＝21　時間がかかる（さいごの5回で正解5回、答えるまで4.0秒）")});
 }
 
 void TestReportWindow::periodChoice_data()
@@ -417,16 +505,17 @@ void TestReportWindow::periodChoice_data()
     QTest::addColumn<QString>("cell2x2");
     QTest::addColumn<QString>("cell7x8");
     QTest::addColumn<QString>("cell1x1");
-    QTest::newRow("today: 15 Dec, 7x8 wrong, the test run")
-        << int(PeriodChooser::Today) << QDate() << QDate() << "きょう" << "" << "△ 0%\n6.0秒" << "◎ 100%\n0.8秒";
+    QTest::newRow("today: 15 Dec, 7x8 wrong once, the test run")
+        << int(PeriodChooser::Today) << QDate() << QDate() << "きょう" << "" << "0/1\n6.0秒" << "1/1\n0.8秒";
     QTest::newRow("the last 7 days: 9 to 15 Dec") << int(PeriodChooser::Last7Days) << QDate() << QDate() << "この7日間"
-                                                  << "" << "△ 50%\n4.0秒" << "◎ 100%\n0.8秒";
+                                                  << "" << "△ 2/5\n6.0秒" << "1/1\n0.8秒";
     QTest::newRow("the last 30 days: all of it") << int(PeriodChooser::Last30Days) << QDate() << QDate() << "この30日間"
-                                                 << "◎ 100%\n1.0秒" << "△ 50%\n4.0秒" << "◎ 100%\n0.8秒";
-    QTest::newRow("dates: 1 to 11 Dec") << int(PeriodChooser::Dates) << QDate(2026, 12, 1) << QDate(2026, 12, 11)
-                                        << "日にちをえらぶ" << "◎ 100%\n1.0秒" << "△ 50%\n4.0秒" << "";
+                                                 << "2/2\n1.0秒" << "△ 2/5\n6.0秒" << "1/1\n0.8秒";
+    QTest::newRow("dates: 1 to 11 Dec, 7x8 right then wrong") << int(PeriodChooser::Dates) << QDate(2026, 12, 1)
+                                                              << QDate(2026, 12, 11) << "日にちをえらぶ" << "2/2\n1.0秒"
+                                                              << "1/2\n4.0秒" << "";
     QTest::newRow("dates: only 12 Dec, 7x8 right") << int(PeriodChooser::Dates) << QDate(2026, 12, 12)
-                                                   << QDate(2026, 12, 12) << "日にちをえらぶ" << "" << "◎ 100%\n2.0秒" << "";
+                                                   << QDate(2026, 12, 12) << "日にちをえらぶ" << "" << "1/1\n2.0秒" << "";
     QTest::newRow("dates: before any answer") << int(PeriodChooser::Dates) << QDate(2026, 11, 1)
                                               << QDate(2026, 11, 30) << "日にちをえらぶ" << "" << "" << "";
 }
@@ -470,16 +559,16 @@ void TestReportWindow::fromAfterToIsRefused()
     auto w = open(fortnight_);
     PeriodChooser *p = w->periodChooser();
     p->setDates(QDate(2026, 12, 12), QDate(2026, 12, 12));
-    QCOMPARE(cellText(w->grid(), 7, 8), QStringLiteral("◎ 100%\n2.0秒"));
+    QCOMPARE(cellText(w->grid(), 7, 8), QStringLiteral("1/1\n2.0秒"));
     QVERIFY(p->message()->isHidden());
     p->fromBox()->setDate(QDate(2026, 12, 14));
     QVERIFY(p->message()->isVisible());
     QCOMPARE(p->message()->text(), QStringLiteral("はじめの日が、おわりの日よりあとです。日にちをえらびなおしてください"));
     QCOMPARE(p->period(), (Period{QDate(2026, 12, 12), QDate(2026, 12, 12)}));
-    QCOMPARE(cellText(w->grid(), 7, 8), QStringLiteral("◎ 100%\n2.0秒"));
+    QCOMPARE(cellText(w->grid(), 7, 8), QStringLiteral("1/1\n2.0秒"));
     p->toBox()->setDate(QDate(2026, 12, 15));
     QVERIFY(p->message()->isHidden());
-    QCOMPARE(cellText(w->grid(), 7, 8), QStringLiteral("△ 50%\n4.0秒"));
+    QCOMPARE(cellText(w->grid(), 7, 8), QStringLiteral("1/2\n4.0秒")); // 14 and 15 Dec
 }
 
 // A clock set back: answers stored out of their days' order. ぜんぶ spans
@@ -527,10 +616,18 @@ void TestReportWindow::chartsHaveADayEach()
     QCOMPARE(c->answersBars()->at(x(10)), 3.0);
     QCOMPARE(c->answersBars()->at(x(9)), 0.0); // no answers, its place kept
     QCOMPARE(c->minutesBars()->at(x(10)), (1500 + 2000 + 5000) / 60000.0);
-    const QList<QPointF> right = c->rightSeries()->points();
+    const QList<QPointF> right = c->rightPoints();
     QCOMPARE(right.last(), QPointF(x(15), 83));  // 5 of 6 right
     QCOMPARE(right[right.size() - 5], QPointF(x(11), 67)); // 2 of 3
-    const QList<QPointF> time = c->timeSeries()->points();
+    // The line joins days in a row only: 1 Dec stands alone, 10 to 15 Dec
+    // are joined; nothing is drawn across the days between.
+    QList<QList<QPointF>> stretches = c->rightStretches();
+    if (first <= QDate(2026, 12, 1))
+        QCOMPARE(stretches.takeFirst(), QList<QPointF>{QPointF(x(1), 100)});
+    QCOMPARE(stretches.size(), 1);
+    QCOMPARE(stretches[0].size(), 6);
+    QCOMPARE(stretches[0].first().x(), qreal(x(10)));
+    const QList<QPointF> time = c->timePoints();
     QCOMPARE(time.last(), QPointF(x(15), 1.15)); // 0.8 x 3, 1.5, 5.0, 6.0
     QCOMPARE(time[time.size() - 6], QPointF(x(10), 2.0));
 
@@ -552,7 +649,9 @@ void TestReportWindow::chartsHaveADayEach()
 }
 
 // Minutes practised beside the charts: the days in a row, today's, the last
-// seven days', and each week's of the days shown.
+// seven days' (whatever the period, and said so), and each week's of the
+// days shown: a week the days cut is labelled with the days it covers, and
+// one that began before them is there. The calendar marks each day.
 void TestReportWindow::timeOnTask()
 {
     const QString path = dir_.filePath(QStringLiteral("minutes.sqlite"));
@@ -565,13 +664,33 @@ void TestReportWindow::timeOnTask()
                 m.answer(at(day, 9, i), 6, 6, QStringLiteral("36"), JournalResult::Right, 30000, JournalMode::Free);
     }
     auto w = open(path, PeriodChooser::All);
-    const QString text = w->practiceLabel()->text();
-    for (const QString &part : {QStringLiteral("<b>連続日数</b>　2日"), QStringLiteral("<b>きょう</b>　5分"),
-                                QStringLiteral("<b>この7日間</b>　35分（3日）"),
-                                QStringLiteral("12月14日（月）から　15分（2日）"),
-                                QStringLiteral("12月7日（月）から　20分（1日）")})
+    // ぜんぶ: the days with answers, 10 to 15 Dec.
+    QString text = w->practiceLabel()->text();
+    for (const QString &part : {QStringLiteral("<b>きょうまで</b>（えらんだ期間にかかわらず）"), QStringLiteral("連続日数　2日"),
+                                QStringLiteral("きょう　5分"), QStringLiteral("この7日間　35分（練習した日 3日）"),
+                                QStringLiteral("12月14日（月）〜12月15日（火）　15分（練習した日 2日）"),
+                                QStringLiteral("12月10日（木）〜12月13日（日）　20分（練習した日 1日）")})
         QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in ") + text));
     QCOMPARE(w->charts()->minutesBars()->at(0), 20.0);
+
+    // 「いま」: 2 to 15 Dec; the week of 30 Nov is there with the days it has.
+    choose(w->periodChooser(), PeriodChooser::Now);
+    text = w->practiceLabel()->text();
+    for (const QString &part : {QStringLiteral("12月14日（月）〜12月15日（火）　15分（練習した日 2日）"),
+                                QStringLiteral("12月7日（月）からの1週間　20分（練習した日 1日）"),
+                                QStringLiteral("12月2日（水）〜12月6日（日）　0分（練習した日 0日）")})
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in ") + text));
+    PracticeCalendar *calendar = w->calendar();
+    QCOMPARE(calendar->rowCount(), 3); // the weeks of 30 Nov, 7 Dec and 14 Dec
+    QCOMPARE(calendar->dayCell(QDate(2026, 12, 10))->text(), QStringLiteral("10\n20分"));
+    QCOMPARE(calendar->dayCell(QDate(2026, 12, 11))->text(), QStringLiteral("11"));
+    QCOMPARE(calendar->dayCell(QDate(2026, 12, 2))->text(), QStringLiteral("12/2")); // the first day shown
+    QCOMPARE(calendar->dayCell(QDate(2026, 12, 1))->text(), QString()); // before the span
+    QCOMPARE(calendar->dayCell(QDate(2026, 12, 15))->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("12がつ 15にち かようび、5 ふん、こたえ 10かい"));
+    QCOMPARE(calendar->dayCell(QDate(2026, 12, 11))->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("12がつ 11にち きんようび、れんしゅう なし"));
+    QVERIFY(calendar->dayCell(QDate(2026, 12, 10))->background().color() != calendar->dayCell(QDate(2026, 12, 11))->background().color());
 }
 
 void TestReportWindow::sessionsNewestFirst()
@@ -633,13 +752,14 @@ void TestReportWindow::startUpQuestionWithoutTime()
     const QString path = dir_.filePath(QStringLiteral("startup.sqlite"));
     makeStartUpQuestions(path);
     auto w = open(path, PeriodChooser::All);
-    QCOMPARE(cellText(w->grid(), 1, 1), QStringLiteral("◎ 100%\n—"));
+    QCOMPARE(cellText(w->grid(), 1, 1), QStringLiteral("◎ 5/5\n—"));
     QCOMPARE(cellLevel(w->grid(), 1, 1), int(Level::Quick));
     QVERIFY(w->grid()->item(0, 0)->toolTip().contains(QStringLiteral("答えるまでの時間 —")));
     // 1.5 s and 1.8 s five times each: 1.65 s (with the five start-ups as 0, 1.5 s).
-    QCOMPARE(w->summaryLabel()->text(), QStringLiteral("2026年12月11日（金）〜2026年12月15日（火）　答えた回数 15回、"
+    QCOMPARE(w->summaryLabel()->text(), QStringLiteral("2026年12月11日（金）〜2026年12月15日（火）\n答えた回数 15回、"
                                                        "正解 100%、答えるまでの時間 1.7秒"));
-    QCOMPARE(listTexts(w->weakList()), QStringList{QStringLiteral("にがてな九九はありません")});
+    QCOMPARE(listTexts(w->weakList()),
+             QStringList{QStringLiteral("いまは にがてと言える九九はありませんが、まだ答えていない九九が78あります")});
     QCOMPARE(w->charts()->minutesBars()->at(4), (1500 + 1800) / 60000.0);
     choose(w->periodChooser(), PeriodChooser::Now);
     QCOMPARE(cellText(w->grid(), 1, 1), QStringLiteral("◎ 5/5\n—"));
@@ -655,10 +775,16 @@ void TestReportWindow::savePdfAndPng()
     const QString text = pdfText(pdf);
     for (const QStringList &line : QList<QStringList>{
              {"taroの九九のきろく"},
-             {"九九の表（えらんだ期間）"},
-             {"7の段", "△ 50%"},
+             {"作成日 2026年12月15日（火）"},
+             {"81のうち すらすら 1（先週より＋1）"},
+             {"つぎに：7×8 を ×なおしで れんしゅう"},
+             {"九九の表"},
+             {"7の段", "△ 2/5"},
+             // The legend on one line, no entry broken.
+             {"すらすら", "ゆっくり", "まだあやふや", "まだたりない", "まだ答えていない"},
              {"7×8＝56", "まちがいが多い・時間がかかる"},
              {"2週間前とくらべて"},
+             {"7の段", "すらすら — → 0"},
              {"日ごとのきろく"},
              {"連続日数", "6日"},
              {"練習したとき"},
@@ -722,7 +848,7 @@ void TestReportWindow::printPreview()
     auto w = open(fortnight_);
     QAction *preview = nullptr;
     for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
-        if (a->text().startsWith(QStringLiteral("印刷のプレビュー")))
+        if (a->objectName() == QLatin1String("printPreview"))
             preview = a;
     QVERIFY(preview);
     QString title;
@@ -758,7 +884,7 @@ void TestReportWindow::saveDialogRefusesAJournal()
     auto w = open(fortnight_);
     QAction *savePdf = nullptr;
     for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
-        if (a->text().startsWith(QStringLiteral("PDFで保存")))
+        if (a->objectName() == QLatin1String("savePdf"))
             savePdf = a;
     QVERIFY(savePdf);
     QString said;
@@ -795,9 +921,9 @@ void TestReportWindow::saveDialogRefusesAJournal()
 
 void TestReportWindow::printingIntoAJournalIsRefused_data()
 {
-    QTest::addColumn<QString>("action"); // the menu entry's text begins so
+    QTest::addColumn<QString>("action"); // the menu entry's object name
     QTest::addColumn<QString>("into");   // the journal shown, or another one
-    for (const char *action : {"印刷(", "印刷のプレビュー"}) {
+    for (const char *action : {"print", "printPreview"}) {
         QTest::addRow("%s: the journal shown", action) << action << "shown";
         QTest::addRow("%s: another child's journal", action) << action << "other";
     }
@@ -824,10 +950,7 @@ void TestReportWindow::printingIntoAJournalIsRefused()
     const QByteArray before = bytes(target);
     auto w = std::make_unique<ReportWindow>(readHistory(shown));
     w->show();
-    QAction *menuEntry = nullptr;
-    for (QAction *a : w->menuBar()->actions().first()->menu()->actions())
-        if (a->text().startsWith(action))
-            menuEntry = a;
+    QAction *menuEntry = w->findChild<QAction *>(action);
     QVERIFY(menuEntry);
     QString said;
     bool printed = false;
@@ -876,7 +999,7 @@ void TestReportWindow::printingIntoAJournalIsRefused()
     QVERIFY2(!said.isEmpty(), "no error box");
     QVERIFY2(said.contains(QDir::toNativeSeparators(target)), qPrintable(said));
     QCOMPARE(bytes(target), before);
-    if (action.contains(QStringLiteral("プレビュー")))
+    if (action == QLatin1String("printPreview"))
         QVERIFY(printed);
 }
 
@@ -933,6 +1056,330 @@ void TestReportWindow::damagedJournal()
     QCOMPARE(w->summaryLabel()->text(),
              QStringLiteral("きろく %1 を読めません（九九のきろくではないか、こわれています）").arg(path));
     QCOMPARE(cellLevel(w->grid(), 9, 9), int(Level::None));
+}
+
+// A class of four children (kana and kanji names) who differ in every
+// column, and a damaged journal.
+void makeClass(const QString &folder)
+{
+    const struct {
+        const char *name;
+        int right, wrong, ms, day, dan;
+    } children[] = {{"さくら", 9, 1, 1500, 15, 3}, {"健太", 4, 4, 2500, 14, 7}, {"あおい", 12, 0, 900, 11, 2},
+                    {"けんじ", 3, 3, 4000, 15, 9}};
+    for (const auto &c : children) {
+        HistoryMaker m(QDir(folder).filePath(QString::fromUtf8(c.name) + QStringLiteral(".sqlite")));
+        for (int i = 0; i < c.right + c.wrong; ++i)
+            m.answer(at(c.day, 9, 0, i * 5), c.dan, 6, QString::number(c.dan * 6),
+                     i < c.right ? JournalResult::Right : JournalResult::Wrong, c.ms, JournalMode::Free);
+    }
+    QFile damaged(QDir(folder).filePath(QStringLiteral("じろう.sqlite")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a journal");
+}
+
+QStringList names(ClassroomWindow &w)
+{
+    QStringList out;
+    for (int r = 0; r < w.sortModel()->rowCount(); ++r)
+        out << w.sortModel()->index(r, ClassroomModel::Name).data().toString();
+    return out;
+}
+
+namespace {
+
+// Whether a Japanese voice (espeak-ng) can say all of `text`: hiragana,
+// katakana (ー only after a kana), ASCII digits, blanks, and 、。 and the
+// brackets it passes over. It says kanji as "Chinese letter", reads the
+// full-width ×, ＝, ◎ and ・ as nothing or as "Japanese letter", "%" and
+// "/" in English, and a decimal point not at all.
+bool speakable(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool kana = (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA);
+        const char16_t before = i > 0 ? text[i - 1].unicode() : 0;
+        const bool longMark = c == 0x30FC && ((before >= 0x3041 && before <= 0x3096) || (before >= 0x30A1 && before <= 0x30FA));
+        const bool other = (c >= '0' && c <= '9') || c == ' ' || c == u'、' || c == u'。' || c == u'（' || c == u'）'
+            || c == u'「' || c == u'」';
+        // A menu entry's key at its end, "(P)", said as its letter.
+        const bool key = i == text.size() - 2 && c >= 'A' && c <= 'Z' && text.endsWith(QLatin1Char(')'))
+            && text[i - 1] == QLatin1Char('(');
+        const bool keyBrackets = (c == '(' && i == text.size() - 3) || (c == ')' && i == text.size() - 1 && i >= 2
+                                                                        && text[i - 2] == QLatin1Char('('));
+        if (!kana && !longMark && !other && !key && !keyBrackets)
+            return false;
+    }
+    return true;
+}
+
+// Every name and description under `iface` that a voice cannot say, with
+// its role.
+void unspeakable(QAccessibleInterface *iface, QStringList &bad, int depth = 0)
+{
+    if (!iface || !iface->isValid() || depth > 40)
+        return;
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description}) {
+        const QString text = iface->text(t);
+        if (!speakable(text))
+            bad << QStringLiteral("%1 %2: %3").arg(int(iface->role())).arg(t == QAccessible::Name ? "name" : "description", text);
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        unspeakable(iface->child(i), bad, depth + 1);
+}
+
+} // namespace
+
+// Everything a screen reader reads of the report is kana and digits: the
+// window, its menus, the period box and its list, the headline, the table
+// cell by cell, the lists, the calendar, the sessions.
+void TestReportWindow::everyNameIsSpoken()
+{
+    // A child whose name is kana (a name in kanji is said by its reading).
+    const QString path = dir_.filePath(QStringLiteral("たろう.sqlite"));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(fortnight_, path));
+    for (int choice : {int(PeriodChooser::Now), int(PeriodChooser::Last7Days)}) {
+        auto w = open(path, PeriodChooser::Choice(choice));
+        QStringList bad;
+        unspeakable(QAccessible::queryAccessibleInterface(w.get()), bad);
+        for (const QString &b : bad)
+            qWarning("%s", qPrintable(b));
+        QVERIFY(bad.isEmpty());
+    }
+    // A few, as they are said.
+    auto w = open(fortnight_);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(w->grid());
+    QAccessibleTableInterface *table = grid->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(6, 7)->text(QAccessible::Name),
+             QStringLiteral("7 かける 8、まだ あやふや、さいごの 5かいで せいかい 2かい、6 てん 0 びょう"));
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("1 かける 2、まだ たりない、さいごの 1かいで "
+                                                                          "せいかい 1かい、0 てん 8 びょう"));
+    QAccessibleTableCellInterface *cell = table->cellAt(6, 7)->tableCellInterface();
+    QCOMPARE(cell->rowHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("7 のだん"));
+    QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("かける 8"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w->headline())->text(QAccessible::Name),
+             QStringLiteral("81 のうち すらすら 1、せんしゅうより 1 ふえた"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w->periodChooser()->choiceBox())->text(QAccessible::Name),
+             QStringLiteral("いま"));
+    choose(w->periodChooser(), PeriodChooser::Last7Days);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w->periodChooser()->choiceBox())->text(QAccessible::Name),
+             QStringLiteral("この なのかかん"));
+}
+
+// Tab goes from the period to the headline, the next step, the table, the
+// comparison and the weak facts; the arrow keys go from cell to cell of the
+// table, each read in words.
+void TestReportWindow::keyboardReachesTheReport()
+{
+    auto w = open(fortnight_);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->periodChooser()->choiceBox()->setFocus();
+    QList<QWidget *> reached;
+    for (int i = 0; i < 20 && reached.size() < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    const QList<QWidget *> wanted{w->headline(), w->nextStep(), w->grid(), w->trendList(), w->weakList(), w->calendar(),
+                                  w->sessionList()};
+    int last = -1;
+    for (QWidget *want : wanted) {
+        const int at = int(reached.indexOf(want));
+        QVERIFY2(at > last, qPrintable(want->objectName()));
+        last = at;
+    }
+    // In the table: from 1 x 1, right twice and down six times: 7 x 3.
+    w->grid()->setFocus();
+    w->grid()->setCurrentCell(0, 0);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                        Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(w->grid(), key);
+    const QModelIndex current = w->grid()->currentIndex();
+    QCOMPARE(current.row(), 6);
+    QCOMPARE(current.column(), 6);
+    QCOMPARE(current.data(Qt::AccessibleTextRole).toString(), QStringLiteral("7 かける 7、まだ こたえて いない"));
+    // The lines of the lists, read one by one.
+    w->weakList()->setFocus();
+    QTest::keyClick(w->weakList(), Qt::Key_Down);
+    QCOMPARE(w->weakList()->currentIndex().data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("9 かける 6、じかんが かかる。さいごの 5かいで せいかい 5かい、5 てん 0 びょう"));
+}
+
+// ファイル → CSVに書き出す writes the child's answers as the command line
+// does: a byte-order mark, CR LF, every answer.
+void TestReportWindow::csvFromTheWindow()
+{
+    QTemporaryDir room;
+    const QString csv = room.filePath(QStringLiteral("taro.csv"));
+    auto w = open(fortnight_);
+    QAction *save = w->findChild<QAction *>(QStringLiteral("saveCsv"));
+    QVERIFY(save);
+    QString directory;
+    withDialogs([&] { save->trigger(); },
+                [&](QWidget *dialog) {
+                    auto *files = qobject_cast<QFileDialog *>(dialog);
+                    auto *name = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                    if (!name)
+                        return false;
+                    directory = files->directory().absolutePath();
+                    name->setText(csv);
+                    if (files->selectedFiles() != QStringList{csv})
+                        return false;
+                    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                    return true;
+                });
+    const QByteArray bytes = fileBytes(csv);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBFtime,dan,kake,typed,result,ms,mode\r\n"));
+    QCOMPARE(bytes.count("\r\n"), 24); // the header and 23 answers
+    QCOMPARE(bytes.count('\n'), 24);
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    QString error;
+    QVERIFY(exportCsv(fortnight_, expected, &error));
+    QCOMPARE(bytes, expected.data());
+    QCOMPARE(directory, QDir(documentsFolder()).absolutePath());
+}
+
+// ファイル → クラスのフォルダをひらく in a child's report: the folder chosen
+// opens in the class view.
+void TestReportWindow::classFolderFromTheWindow()
+{
+    QTemporaryDir room;
+    makeClass(room.path());
+    auto w = open(fortnight_);
+    QAction *open = w->findChild<QAction *>(QStringLiteral("openClassFolder"));
+    QVERIFY(open);
+    withDialogs([&] { open->trigger(); },
+                [&](QWidget *dialog) {
+                    auto *files = qobject_cast<QFileDialog *>(dialog);
+                    auto *name = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                    if (!name)
+                        return false;
+                    name->setText(room.path());
+                    if (files->selectedFiles() != QStringList{room.path()})
+                        return false;
+                    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                    return true;
+                });
+    ClassroomWindow *classroom = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<ClassroomWindow *>(top); c && c->isVisible())
+            classroom = c;
+    QVERIFY(classroom);
+    QCOMPARE(names(*classroom), (QStringList{"あおい", "けんじ", "健太", "さくら", "じろう"}));
+    classroom->close();
+}
+
+// The save dialogs open in the documents folder of a Japanese desktop
+// (ドキュメント), with the child's report's name offered; without one, in
+// the home folder.
+void TestReportWindow::saveDialogInTheDocumentsFolder()
+{
+    // The user's folders as a Japanese desktop names them (QStandardPaths
+    // reads them only outside its tests' mode).
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(false);
+    QDir().mkpath(home.filePath(QStringLiteral("config")));
+    QDir().mkpath(home.filePath(QStringLiteral("ドキュメント")));
+    writeBytes(home.filePath(QStringLiteral("config/user-dirs.dirs")), "XDG_DOCUMENTS_DIR=\"$HOME/\xE3\x83\x89\xE3\x82\xAD"
+                                                                       "\xE3\x83\xA5\xE3\x83\xA1\xE3\x83\xB3\xE3\x83\x88\"\n");
+    const auto offered = [&] {
+        auto w = open(fortnight_);
+        QString directory, name;
+        withDialogs([&] { w->findChild<QAction *>(QStringLiteral("savePdf"))->trigger(); },
+                    [&](QWidget *dialog) {
+                        auto *files = qobject_cast<QFileDialog *>(dialog);
+                        auto *edit = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                        if (!edit)
+                            return false;
+                        directory = files->directory().absolutePath();
+                        name = edit->text();
+                        QMetaObject::invokeMethod(files, "reject", Qt::QueuedConnection);
+                        return true;
+                    });
+        return directory + QLatin1Char('|') + name;
+    };
+    QCOMPARE(offered(), home.filePath(QStringLiteral("ドキュメント")) + QStringLiteral("|taroの九九のきろく.pdf"));
+    // A login without one: its home folder, not the program's current
+    // folder (nor the one a dialog of the program visited last).
+    QTemporaryDir bare;
+    qputenv("HOME", bare.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", bare.filePath(QStringLiteral("config")).toLocal8Bit());
+    QCOMPARE(offered(), bare.path() + QStringLiteral("|taroの九九のきろく.pdf"));
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// ファイル → 子どもごとにPDFで保存 in the class window: a page per child,
+// in the class list's order, for the period chosen.
+void TestReportWindow::childPagesFromTheClassWindow()
+{
+    QTemporaryDir room;
+    makeClass(room.path());
+    ClassroomWindow w(room.path());
+    w.setToday(QDate(2026, 12, 15));
+    w.periodChooser()->setDates(QDate(2026, 12, 14), QDate(2026, 12, 15));
+    QAction *pages = w.findChild<QAction *>(QStringLiteral("saveChildPages"));
+    QVERIFY(pages);
+    const QString pdf = room.filePath(QStringLiteral("pages.pdf"));
+    withDialogs([&] { pages->trigger(); },
+                [&](QWidget *dialog) {
+                    auto *files = qobject_cast<QFileDialog *>(dialog);
+                    auto *name = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                    if (!name)
+                        return false;
+                    name->setText(pdf);
+                    if (files->selectedFiles() != QStringList{pdf})
+                        return false;
+                    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                    return true;
+                });
+    const QStringList sheets = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(sheets.size(), 5);
+    const QStringList names{"あおい", "けんじ", "健太", "さくら", "じろう"};
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY2(hasLine(sheets[i], {names[i] + QStringLiteral("の九九のきろく")}), qPrintable(sheets[i]));
+        QVERIFY2(hasLine(sheets[i], {"期間：2026年12月14日（月）〜2026年12月15日（火）"}), qPrintable(sheets[i]));
+        QVERIFY2(hasLine(sheets[i], {"作成日 2026年12月15日（火）"}), qPrintable(sheets[i]));
+    }
+    // けんじ: 9 x 6 three right, three wrong on 15 Dec; あおい's answers are of 11 Dec.
+    QVERIFY2(hasLine(sheets[1], {"9の段", "△ 2/5"}), qPrintable(sheets[1]));
+    QVERIFY2(hasLine(sheets[1], {"9×6＝54", "まちがいが多い"}), qPrintable(sheets[1]));
+    QVERIFY2(hasLine(sheets[1], {"つぎに：9×6 を ×なおしで れんしゅう"}), qPrintable(sheets[1]));
+    QVERIFY2(hasLine(sheets[0], {"81のうち すらすら 0"}), qPrintable(sheets[0]));
+    QVERIFY2(hasLine(sheets[4], {"読めません"}), qPrintable(sheets[4]));
+}
+
+// The report opened from the class view fits a school laptop's screen (run
+// at 1366 x 768, and at 200 %).
+void TestReportWindow::drillDownFitsTheScreen()
+{
+    QTemporaryDir room;
+    QVERIFY(QFile::copy(fortnight_, room.filePath(QStringLiteral("taro.sqlite"))));
+    ClassroomWindow w(room.path());
+    w.show();
+    ReportWindow *child = w.openChild(0);
+    QVERIFY(child);
+    child->show();
+    QVERIFY(QTest::qWaitForWindowExposed(child));
+    const QRect screen = child->screen()->availableGeometry();
+    const QRect frame = child->frameGeometry();
+    QVERIFY2(frame.width() <= screen.width() && frame.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(frame.width()).arg(frame.height()).arg(screen.width()).arg(screen.height())));
+    QVERIFY(child->minimumSizeHint().width() <= screen.width());
+    QVERIFY(child->minimumSizeHint().height() <= screen.height());
+    // At full size nothing scrolls sideways; at 200 % the table keeps its
+    // size and the page scrolls.
+    auto *scroll = qobject_cast<QScrollArea *>(child->centralWidget());
+    QVERIFY(scroll);
+    if (screen.width() >= 1300)
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    child->close();
 }
 
 QTEST_MAIN(TestReportWindow)
