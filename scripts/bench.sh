@@ -6,8 +6,9 @@
 # (on Xvfb with a private PulseAudio server), and the journal's cost per
 # judgement, the report opening a million answers, the class view opening
 # 30, 300 and 1,000 journals of 50,000 answers each (CPU time, peak memory,
-# when its window is usable), and the CSV export of a million answers against
-# the PDF of them. Prints medians.
+# when its window is usable), the CSV export of a million answers against
+# the PDF of them, and a child's snapshot of a million answers in a class
+# folder. Prints medians.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --with-tests
@@ -23,3 +24,4 @@ KUKU_BUILD=$PWD ../tests/support/with-pulse.sh bash ../bench/onset.sh 2>&1 | gre
 ./bench/kuku_bench_journal 2>&1 | grep -E 'median|^Benchmark|^---'
 ./bench/kuku_bench_journal --class-sizes 2>&1 | grep '^class:'
 ./bench/kuku_bench_journal --export-against-pdf 2>&1 | grep '^export:'
+./bench/kuku_bench_publish 2>&1 | grep -E 'median|^Benchmark|^---'

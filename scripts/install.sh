@@ -19,6 +19,16 @@ meta=$data/metainfo/$id.metainfo.xml
 if [[ ${1:-} == --uninstall ]]; then
   rm -rf -- "$folder"
   rm -f -- "$entry" "$report" "$icon" "$meta"
+  # The menu's cache of the entries is brought up to date, and goes when our
+  # entries were all that folder held.
+  apps=$(dirname "$entry")
+  if [[ -d $apps ]]; then
+    if [[ -z $(find "$apps" -mindepth 1 ! -name mimeinfo.cache -print -quit) ]]; then
+      rm -f -- "$apps/mimeinfo.cache"
+    elif command -v update-desktop-database >/dev/null; then
+      update-desktop-database -q "$apps" 2>/dev/null || true
+    fi
+  fi
   # Folders made for these files go too, when nothing else is in them.
   for d in "$(dirname "$entry")" "$(dirname "$icon")" "$(dirname "$meta")"; do
     while [[ $d == "$HOME"/* && -d $d ]] && rmdir -- "$d" 2>/dev/null; do d=$(dirname "$d"); done

@@ -14,7 +14,7 @@ if [[ ${1:-} == --with-tests ]]; then
     pulseaudio pulseaudio-utils sox libbenchmark-dev
     python3-pyatspi at-spi2-core dbus-x11 locales poppler-utils sqlite3
     orca speech-dispatcher speech-dispatcher-espeak-ng procps
-    sway wtype grim qt6-multimedia-dev faketime)
+    sway wtype grim qt6-multimedia-dev faketime desktop-file-utils)
 fi
 
 missing=()

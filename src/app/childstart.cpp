@@ -1,35 +1,55 @@
 #include "app/childstart.h"
 
 #include "journal/journal.h"
+#include "platform/dialogs.h"
 #include "ui/childchooser.h"
 
-std::optional<Child> chooseChild()
+#include <QDir>
+
+std::optional<Child> chooseChild(Dialogs &dialogs)
 {
-    Children children;
-    const QList<Child> all = children.list();
+    Settings settings;
+    const QStringList problems = settings.problems();
+    if (!problems.isEmpty()) {
+        qWarning("settings: %s", qPrintable(problems.join(QLatin1Char('\n'))));
+        dialogs.error(QStringLiteral("設定ファイル %1 をたしかめてください。\n%2")
+                          .arg(QDir::toNativeSeparators(Settings::path()), problems.join(QLatin1Char('\n'))));
+    }
+    const QList<Child> all = settings.children();
     if (all.size() == 1)
         return all.first();
     QStringList names;
     int focused = 0;
-    const int last = children.current().id;
+    const int last = settings.currentChild().id;
     for (const Child &c : all) {
         if (c.id == last)
             focused = int(names.size());
-        names << Children::displayName(c);
+        names << Settings::displayName(c);
     }
     ChildChooser chooser(names, focused);
     if (chooser.exec() != QDialog::Accepted || chooser.chosen() < 0)
         return std::nullopt;
     const Child child = all[chooser.chosen()];
-    children.setCurrent(child.id);
+    settings.setCurrentChild(child.id);
     return child;
 }
 
 void openJournalOf(Journal &journal, const Child &child)
 {
-    journal.open(Children::journalPath(child.id));
-    const Children children;
-    const QString folder = children.classFolder();
+    // The journal first, then its class folder: the first snapshot holds
+    // whatever the journal has committed by then.
+    journal.open(Settings::journalPath(child.id));
+    const Settings settings;
+    const QString folder = settings.classFolder();
     if (!folder.isEmpty())
-        journal.publishTo(folder, Children::publishedName(child), children.publishInterval());
+        journal.publishTo(folder, settings.publishedName(child), settings.publishInterval());
+}
+
+void closeJournal(Journal &journal, Dialogs &dialogs)
+{
+    Journal::Closed closed = journal.close();
+    while (closed.unsaved > 0 && dialogs.confirm(Journal::unsavedText(closed.journal, closed.unsaved)))
+        closed = journal.retryUnsaved();
+    if (closed.unsaved > 0)
+        qWarning("journal: %d answers of this session were not kept", closed.unsaved);
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
+#include <optional>
 
 static const char *const AppName = "Rimpo";
 
@@ -43,11 +44,12 @@ int runProgram(QApplication &app)
     // dock shows the entry's icon and name for them.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.rimpo.kuku99"));
 
-    SingleInstance instance(QString::fromLatin1(AppName),
-                            SingleInstance::places(QCoreApplication::applicationDirPath()));
+    // Let go of before the program's last writes (see the end).
+    std::optional<SingleInstance> instance;
+    instance.emplace(QString::fromLatin1(AppName), SingleInstance::places(QCoreApplication::applicationDirPath()));
     // Only a live copy holding the lock refuses the start: when no place at
     // all can hold a lock, the program starts unguarded.
-    if (instance.tryLock() == SingleInstance::HeldByAnother) {
+    if (instance->tryLock() == SingleInstance::HeldByAnother) {
         // The token the desktop started this copy with is for the running
         // copy's window: taken before this copy's box could use it up.
         const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
@@ -56,14 +58,14 @@ int runProgram(QApplication &app)
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppName),
                         QStringLiteral("%1 は二重起動できません").arg(QLatin1String(AppName)), QMessageBox::Ok);
         box.exec();
-        instance.askToShow(token);
+        instance->askToShow(token);
         return 0;
     }
 
     // The mark that a later copy finds: set before the windows exist, and
     // kept up for the whole run even where it cannot be set at first.
     TForm1 *form1 = nullptr;
-    instance.listen([&form1](const QByteArray &token) {
+    instance->listen([&form1](const QByteArray &token) {
         if (form1)
             showMainWindow(form1, token);
         else if (QWidget *chooser = QApplication::activeModalWidget())
@@ -88,9 +90,9 @@ int runProgram(QApplication &app)
         else
             dialogs.error(text);
     });
-    const std::optional<Child> child = chooseChild();
+    const std::optional<Child> child = chooseChild(dialogs);
     if (!child) {
-        instance.stopListening();
+        instance->stopListening();
         return 0;
     }
     JournalEvents history(journal);
@@ -120,6 +122,10 @@ int runProgram(QApplication &app)
         rest.runNow(); // should the window never have been painted
         form1 = nullptr;
     }
-    instance.stopListening();
+    // The window is gone; the answer history's last records and its last
+    // snapshot in the class folder may take a while yet, and a child who
+    // starts the drill again meanwhile gets it at once.
+    instance.reset();
+    closeJournal(journal, dialogs);
     return 0;
 }

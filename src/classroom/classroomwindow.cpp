@@ -1,6 +1,7 @@
 #include "classroom/classroomwindow.h"
 
 #include "report/childpages.h"
+#include "settings/settings.h"
 
 #include "classroom/classmap.h"
 #include "classroom/classpaper.h"
@@ -379,7 +380,7 @@ QString ClassroomWindow::saveCsv(const QString &path) { return writeTarget(path,
 
 void openClassFolder(QMainWindow *window)
 {
-    QString offered = Children().classFolder();
+    QString offered = Settings().classFolder();
     if (offered.isEmpty() || !QFileInfo(offered).isDir())
         offered = documentsFolder();
     const QString folder = QFileDialog::getExistingDirectory(window, QStringLiteral("クラスのフォルダをひらく"), offered);

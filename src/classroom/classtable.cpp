@@ -28,7 +28,7 @@ ClassRow readClassRow(const QString &path, const Period &period, const QDate &to
 {
     ClassRow r;
     r.path = path;
-    r.name = QFileInfo(path).completeBaseName();
+    r.name = Settings::shownName(QFileInfo(path).completeBaseName());
     ChildTally &tally = threadTally();
     tally.reset(period, today);
     const HistoryScan scan = scanHistory(path, tally, cancel);
@@ -52,7 +52,7 @@ std::vector<ClassRow> unreadRows(const QStringList &paths)
     for (int i = 0; i < paths.size(); ++i) {
         ClassRow &r = rows[std::size_t(i)];
         r.path = paths[i];
-        r.name = QFileInfo(r.path).completeBaseName();
+        r.name = Settings::shownName(QFileInfo(r.path).completeBaseName());
         r.nameRank = i;
     }
     return rows;
@@ -168,8 +168,9 @@ QString childReading(const Child &)
     return QString();
 }
 
-QStringList journalsIn(const QString &folder, const QList<Child> &children)
+QStringList journalsIn(const QString &folder, const Settings &settings)
 {
+    const QList<Child> children = settings.children();
     const QDir dir(folder);
     QStringList names = dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files);
     QStringList bases, readings;
@@ -177,7 +178,7 @@ QStringList journalsIn(const QString &folder, const QList<Child> &children)
         bases << QFileInfo(n).completeBaseName();
         QString reading;
         for (const Child &c : children) {
-            if (Children::publishedName(c) == bases.back()) {
+            if (settings.publishedName(c) == bases.back()) {
                 reading = childReading(c);
                 break;
             }
@@ -194,4 +195,4 @@ QStringList journalsIn(const QString &folder, const QList<Child> &children)
     return paths;
 }
 
-QStringList journalsIn(const QString &folder) { return journalsIn(folder, Children().list()); }
+QStringList journalsIn(const QString &folder) { return journalsIn(folder, Settings()); }

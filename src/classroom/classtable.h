@@ -9,7 +9,7 @@
 // not grow with the child's answers.
 #pragma once
 
-#include "journal/children.h"
+#include "settings/settings.h"
 #include "journal/history.h"
 #include "report/stats.h"
 
@@ -40,8 +40,8 @@ struct ClassRow {
 
 // The journals in `folder` (every *.sqlite file), in the order of the class
 // list: by each name's reading, which is the one a parent gave to a child of
-// `children` whose snapshot the file is, or else the one nameReading finds.
-QStringList journalsIn(const QString &folder, const QList<Child> &children);
+// `settings` whose snapshot the file is, or else the one nameReading finds.
+QStringList journalsIn(const QString &folder, const Settings &settings);
 // The same with the children of this computer's settings file.
 QStringList journalsIn(const QString &folder);
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -270,14 +271,16 @@ private:
 std::atomic<int> Reader::counter_{0};
 
 // The columns every reading asks for, in the order of the Column numbers, of
-// the entries from an id on (to the end, which needs no check on each row) or
-// from one id to another. NOT INDEXED: in the order of the table itself,
-// whatever indexes a file may bring.
-const char *const SelectToEndSql = "SELECT t, utc_offset, kind, dan, kake, typed, result, ms, mode"
-                                   " FROM entry NOT INDEXED WHERE id >= ?1 ORDER BY id";
-const char *const SelectSql = "SELECT t, utc_offset, kind, dan, kake, typed, result, ms, mode"
-                              " FROM entry NOT INDEXED WHERE id BETWEEN ?1 AND ?2 ORDER BY id";
-enum Column { T, Offset, Kind, Dan, Kake, Typed, Result, Ms, Mode };
+// the entries from one id to another, in chunks of ChunkRows entries. NOT
+// INDEXED: in the order of the table itself, whatever indexes a file may
+// bring. Each chunk is a read of its own, so that the journal's writer
+// (the drill, answering meanwhile) waits at most for one chunk, never for a
+// whole long history; the entries are only ever appended, so the chunks
+// make one consistent history.
+const char *const SelectSql = "SELECT t, utc_offset, kind, dan, kake, typed, result, ms, mode, id"
+                              " FROM entry NOT INDEXED WHERE id BETWEEN ?1 AND ?2 ORDER BY id LIMIT 20000";
+constexpr int ChunkRows = 20000;
+enum Column { T, Offset, Kind, Dan, Kake, Typed, Result, Ms, Mode, Id };
 
 // The values of one row, each column's type and integer taken once: every
 // call into SQLite for a value costs about as much as the checks on it.
@@ -369,18 +372,50 @@ Row decode(const Values &row, HistoryAnswer &a, HistoryMark &m)
     return Row::Answer;
 }
 
-// The entries' statement ready to step through the entries with ids in [from, to].
-Statement selectEntries(Reader &reader, qint64 from, qint64 to)
-{
-    const bool toEnd = to == std::numeric_limits<qint64>::max();
-    Statement s = reader.prepare(toEnd ? SelectToEndSql : SelectSql);
-    if (s) {
-        sqlite3_bind_int64(s.get(), 1, from);
-        if (!toEnd)
-            sqlite3_bind_int64(s.get(), 2, to);
+// Steps through the entries with ids in [from, to], a chunk at a time.
+class Entries {
+public:
+    Entries(Reader &reader, qint64 from, qint64 to) : s_(reader.prepare(SelectSql)), next_(from), to_(to) {}
+    explicit operator bool() const { return bool(s_); }
+    sqlite3_stmt *get() const { return s_.get(); }
+    // SQLITE_ROW, SQLITE_DONE at the end, or SQLite's error.
+    int step()
+    {
+        for (;;) {
+            if (!active_) {
+                if (finished_)
+                    return SQLITE_DONE;
+                sqlite3_bind_int64(s_.get(), 1, next_);
+                sqlite3_bind_int64(s_.get(), 2, to_);
+                active_ = true;
+                rows_ = 0;
+            }
+            const int rc = sqlite3_step(s_.get());
+            if (rc == SQLITE_ROW) {
+                ++rows_;
+                const qint64 id = sqlite3_column_int64(s_.get(), Id);
+                finished_ = id >= to_;
+                next_ = finished_ ? to_ : id + 1;
+                return rc;
+            }
+            // The end of a chunk ends its read.
+            sqlite3_reset(s_.get());
+            active_ = false;
+            if (rc != SQLITE_DONE)
+                return rc;
+            if (rows_ < ChunkRows)
+                finished_ = true;
+        }
     }
-    return s;
-}
+
+private:
+    Statement s_;
+    qint64 next_;
+    qint64 to_;
+    int rows_ = 0;
+    bool active_ = false;
+    bool finished_ = false;
+};
 
 struct Slice {
     std::vector<HistoryAnswer> answers;
@@ -396,12 +431,12 @@ Slice readSlice(Reader &reader, qint64 from, qint64 to, qint64 expected)
 {
     Slice slice;
     slice.answers.reserve(std::size_t(qBound<qint64>(0, expected, qint64(1) << 26)));
-    Statement s = selectEntries(reader, from, to);
+    Entries s(reader, from, to);
     int rc = SQLITE_DONE;
     if (s) {
         HistoryAnswer a;
         HistoryMark m;
-        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        while ((rc = s.step()) == SQLITE_ROW) {
             switch (decode(Values(s.get()), a, m)) {
             case Row::Answer:
                 slice.answers.push_back(a);
@@ -528,7 +563,67 @@ std::vector<History> readHistories(const QStringList &paths)
     return out;
 }
 
-History readHistory(const QString &path) { return std::move(readHistories({path}).front()); }
+namespace {
+
+// Appends the entries waiting in the journal's side queue (what the drill
+// could not write when it closed, written by its next start), leaving out
+// any the journal holds as well.
+void addSideQueues(History &h)
+{
+    if (!h.ok())
+        return;
+    for (const QString &queue : Journal::sideQueuePaths(h.path)) {
+        if (!QFileInfo(queue).isFile())
+            continue;
+        Slice slice = readSlice(queue, 0, std::numeric_limits<qint64>::max(), 0);
+        if (!slice.error.isEmpty() || (slice.answers.empty() && slice.marks.empty()))
+            continue;
+        qint64 first = std::numeric_limits<qint64>::max();
+        for (const HistoryAnswer &a : slice.answers)
+            first = std::min(first, a.t);
+        for (const HistoryMark &m : slice.marks)
+            first = std::min(first, m.t);
+        const auto answerKey = [](const HistoryAnswer &a) {
+            return QByteArray::number(a.t) + ' ' + QByteArray::number(a.offset) + ' ' + QByteArray::number(a.ms) + ' '
+                + QByteArray::number(a.dan) + ' ' + QByteArray::number(a.kake) + ' ' + QByteArray::number(int(a.result))
+                + ' ' + QByteArray::number(int(a.mode));
+        };
+        const auto markKey = [](const HistoryMark &m) {
+            return QByteArray::number(m.t) + ' ' + QByteArray::number(m.offset) + ' ' + QByteArray::number(m.kind) + ' '
+                + QByteArray::number(m.mode);
+        };
+        QSet<QByteArray> held;
+        for (auto a = h.answers.rbegin(); a != h.answers.rend() && a->t >= first; ++a)
+            held.insert(answerKey(*a));
+        for (auto m = h.marks.rbegin(); m != h.marks.rend() && m->t >= first; ++m)
+            held.insert(markKey(*m));
+        // The marks count the answers before them anew, without those left out.
+        std::vector<qint32> keptBefore(slice.answers.size() + 1, 0);
+        const qint32 base = qint32(h.answers.size());
+        for (std::size_t i = 0; i < slice.answers.size(); ++i) {
+            const bool keep = !held.contains(answerKey(slice.answers[i]));
+            keptBefore[i + 1] = keptBefore[i] + (keep ? 1 : 0);
+            if (keep)
+                h.answers.push_back(slice.answers[i]);
+        }
+        for (HistoryMark m : slice.marks) {
+            if (held.contains(markKey(m)))
+                continue;
+            m.answersBefore = base + keptBefore[std::size_t(m.answersBefore)];
+            h.marks.push_back(m);
+        }
+        h.skipped += slice.skipped;
+    }
+}
+
+} // namespace
+
+History readHistory(const QString &path)
+{
+    History h = std::move(readHistories({path}).front());
+    addSideQueues(h);
+    return h;
+}
 
 void HistorySink::mark(const HistoryMark &) {}
 

@@ -7,11 +7,20 @@
 // the disk, and a killed program or a power cut loses at most the record being
 // written. A journal that cannot be opened or written never stops the drill:
 // the error handler is told once, and records are kept and retried now and
-// then. No file is mapped into memory, so no damaged file beside the journal
-// can end the program.
+// then. Records that still cannot be written when the journal closes (a full
+// disk, a reader holding the file) go into a side queue, a small journal of
+// their own beside it (or, when that cannot be written either, in the user's
+// cache folder), which the next start writes first and the report reads
+// meanwhile. No file is mapped into memory, so no damaged file beside the
+// journal can end the program.
 //
 // The journal can also be published into a class folder on a school's file
 // share, as a snapshot that the teacher's kuku99-report reads.
+//
+// The writer's thread, and the publisher's, may outlive the application
+// object when a disk or share hangs as the program ends: they touch only
+// their own state, SQLite's library and the system's file calls, and hand
+// texts to the error handler only while the Journal lives.
 #pragma once
 
 #include <QDateTime>
@@ -30,8 +39,7 @@ QString journalResultName(JournalResult result);
 class Journal {
 public:
     Journal();
-    // Writes what is still queued and closes the file. Waits at most a few
-    // seconds for a disk that does not answer.
+    // close(), when it has not been called.
     ~Journal();
     Journal(const Journal &) = delete;
     Journal &operator=(const Journal &) = delete;
@@ -43,9 +51,13 @@ public:
     // Runs the program under those names (the drill does; the report keeps
     // a name of its own for its windows).
     static void setProgramNames();
-    // QStandardPaths::AppDataLocation of those names + "/journal.sqlite": the
-    // first child's. Whatever names the program runs under.
+    // The user's data folder for those names (QStandardPaths'
+    // AppDataLocation of the drill) + "/journal.sqlite": the first child's.
+    // Whatever names the program runs under, and changing none.
     static QString defaultPath();
+    // Where the side queue of the journal at `path` may be: beside it
+    // (PATH-queue), then in the user's cache folder. The report reads both.
+    static QStringList sideQueuePaths(const QString &path);
 
     // Opens (or starts a new) journal at `path`, making its folder if needed.
     // Returns at once: the file is opened by the writer thread. Records made
@@ -72,18 +84,41 @@ public:
     // (kept for a later retry). False when `msecs` ran out first.
     bool flush(int msecs = 5000);
 
-    // Publishes a snapshot of the journal opened last into `folder` as
-    // `name`.sqlite: once the first record is written, then at most every
-    // `interval` while records are written, at the end of each session and
-    // when the Journal closes. The
-    // copy is made on a thread of its own; a folder that is gone, full or
-    // read-only is said once through the error handler (publishErrorText),
-    // and the next snapshot catches up.
+    // Publishes the journal opened last into `folder` as `name`.sqlite (see
+    // publisher.h): at once, whatever was committed before; then at most
+    // every `interval` while records are written, at the end of each session
+    // and when the Journal closes. Called before or after open(), and again
+    // for another folder. The snapshots are made on a thread of their own; a
+    // folder that is gone, full or read-only, or a file in the snapshot's
+    // place that is not ours, is said once through the error handler
+    // (publishErrorText), and the next snapshot catches up. A damaged or
+    // over-large snapshot set aside is said once too (setAsideText).
     void publishTo(const QString &folder, const QString &name, std::chrono::milliseconds interval);
+
+    // What became of the records at the close.
+    struct Closed {
+        int unsaved = 0;        // in neither the journal nor a side queue
+        QString queue;          // the side queue the others wait in, if any
+        QString journal;        // the journal they are for
+        bool published = true;  // the last snapshot reached the class folder
+    };
+    // Writes what is still queued, waiting at most a few seconds for a disk
+    // that does not answer, puts what cannot be written into the side queue,
+    // and closes the file; then waits a while for the last snapshot, which
+    // otherwise the next start publishes. Records made after it are
+    // dropped. The second call returns what the first did.
+    Closed close();
+    // After a close that left records unsaved: tries the journal and the
+    // side queue once more (the family has made room).
+    Closed retryUnsaved();
 
     // The text given to the error handler; %1 is the file's full name.
     static QString errorText(const QString &path);
     static QString publishErrorText(const QString &folder);
+    static QString setAsideText(const QString &file, const QString &asideAs);
+    // Asks, at a close that left `count` answers unsaved, whether to try
+    // again.
+    static QString unsavedText(const QString &path, int count);
 
     struct Shared; // with the writer thread
 

@@ -1,6 +1,6 @@
 #include "report/childrendialog.h"
 
-#include "journal/children.h"
+#include "settings/settings.h"
 #include "journal/history.h"
 #include "report/filemenu.h"
 #include "report/reportwindow.h"
@@ -23,7 +23,7 @@
 
 ChildrenDialog::ChildrenDialog(QWidget *parent, const QString &settingsFile)
     : QDialog(parent),
-      children_(settingsFile.isEmpty() ? std::make_unique<Children>() : std::make_unique<Children>(settingsFile)),
+      settings_(settingsFile.isEmpty() ? std::make_unique<Settings>() : std::make_unique<Settings>(settingsFile)),
       list_(new QListWidget), name_(new QLineEdit), folder_(new QLineEdit), problem_(new QLabel),
       rename_(new QPushButton(QStringLiteral("なまえをかえる(&R)"))), remove_(new QPushButton(QStringLiteral("はずす(&D)"))),
       open_(new QPushButton(QStringLiteral("きろくを見る(&O)")))
@@ -37,7 +37,7 @@ ChildrenDialog::ChildrenDialog(QWidget *parent, const QString &settingsFile)
     name_->setObjectName(QStringLiteral("name"));
     name_->setPlaceholderText(QStringLiteral("なまえ"));
     name_->setAccessibleName(QStringLiteral("なまえ"));
-    name_->setMaxLength(Children::MaxNameChars * 2);
+    name_->setMaxLength(Settings::MaxNameChars * 2);
     problem_->setObjectName(QStringLiteral("problem"));
     problem_->setStyleSheet(QStringLiteral("color: #b00000"));
     auto *add = new QPushButton(QStringLiteral("ついか(&A)"));
@@ -63,7 +63,7 @@ ChildrenDialog::ChildrenDialog(QWidget *parent, const QString &settingsFile)
     QGroupBox *folderBox = new QGroupBox(QStringLiteral("クラスのフォルダ"), this);
     folder_->setObjectName(QStringLiteral("classFolder"));
     folder_->setAccessibleName(QStringLiteral("クラスのフォルダ"));
-    folder_->setText(QDir::toNativeSeparators(children_->classFolder()));
+    folder_->setText(QDir::toNativeSeparators(settings_->classFolder()));
     auto *choose = new QPushButton(QStringLiteral("えらぶ(&F)..."));
     auto *folderNote = new QLabel(QStringLiteral("練習のきろくを、このフォルダ（学校の共有フォルダなど）に「なまえ.sqlite」として"
                                                  "ときどき置きます。先生は kuku99-report でそのフォルダを開くと、クラスのようすが見られます。"
@@ -93,13 +93,13 @@ ChildrenDialog::ChildrenDialog(QWidget *parent, const QString &settingsFile)
     connect(list_, &QListWidget::currentRowChanged, this, &ChildrenDialog::updateButtons);
     connect(choose, &QPushButton::clicked, this, &ChildrenDialog::chooseFolder);
     connect(folder_, &QLineEdit::editingFinished, this,
-            [this] { children_->setClassFolder(QDir::fromNativeSeparators(folder_->text())); });
+            [this] { settings_->setClassFolder(QDir::fromNativeSeparators(folder_->text())); });
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // A name typed is not added when the dialog closes: Enter adds it.
     for (QPushButton *b : {add, rename_, remove_, open_, choose})
         b->setAutoDefault(false);
 
-    refill(children_->current().id);
+    refill(settings_->currentChild().id);
 }
 
 ChildrenDialog::~ChildrenDialog() = default;
@@ -107,8 +107,8 @@ ChildrenDialog::~ChildrenDialog() = default;
 void ChildrenDialog::refill(int selectId)
 {
     list_->clear();
-    for (const Child &c : children_->list()) {
-        auto *item = new QListWidgetItem(Children::displayName(c), list_);
+    for (const Child &c : settings_->children()) {
+        auto *item = new QListWidgetItem(Settings::displayName(c), list_);
         item->setData(Qt::UserRole, c.id);
         if (c.id == selectId)
             list_->setCurrentItem(item);
@@ -143,9 +143,9 @@ bool ChildrenDialog::showProblem(const QString &problem)
 
 bool ChildrenDialog::addChild()
 {
-    if (showProblem(children_->nameProblem(name_->text())))
+    if (showProblem(settings_->nameProblem(name_->text())))
         return false;
-    const int id = children_->add(name_->text());
+    const int id = settings_->addChild(name_->text());
     name_->clear();
     refill(id);
     return true;
@@ -154,9 +154,9 @@ bool ChildrenDialog::addChild()
 bool ChildrenDialog::renameChild()
 {
     const int id = selectedId();
-    if (id <= 0 || showProblem(children_->nameProblem(name_->text(), id)))
+    if (id <= 0 || showProblem(settings_->nameProblem(name_->text(), id)))
         return false;
-    children_->rename(id, name_->text());
+    settings_->renameChild(id, name_->text());
     name_->clear();
     refill(id);
     return true;
@@ -171,10 +171,10 @@ bool ChildrenDialog::removeChild()
     const auto answer = QMessageBox::question(
         this, windowTitle(),
         QStringLiteral("%1 をはずしますか？\nきろくのファイル %2 はのこります。")
-            .arg(name, QDir::toNativeSeparators(Children::journalPath(id))));
+            .arg(name, QDir::toNativeSeparators(Settings::journalPath(id))));
     if (answer != QMessageBox::Yes)
         return false;
-    children_->remove(id);
+    settings_->removeChild(id);
     problem_->clear();
     refill(0);
     return true;
@@ -185,7 +185,7 @@ void ChildrenDialog::openReport()
     const int id = selectedId();
     if (id <= 0)
         return;
-    History history = readHistory(Children::journalPath(id));
+    History history = readHistory(Settings::journalPath(id));
     history.name = list_->currentItem()->text();
     auto *window = new ReportWindow(std::move(history));
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -201,7 +201,7 @@ void ChildrenDialog::chooseFolder()
     if (folder.isEmpty())
         return;
     folder_->setText(QDir::toNativeSeparators(folder));
-    children_->setClassFolder(folder);
+    settings_->setClassFolder(folder);
 }
 
 void addChildrenMenu(QMainWindow *window)

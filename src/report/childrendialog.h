@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <memory>
 
-class Children;
+class Settings;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -41,7 +41,7 @@ private:
     void chooseFolder();
     void updateButtons();
 
-    std::unique_ptr<Children> children_;
+    std::unique_ptr<Settings> settings_;
     QListWidget *list_;
     QLineEdit *name_;
     QLineEdit *folder_;

@@ -6,7 +6,7 @@
 //   kuku99-report --export CSV FOLDER                      the class table as CSV, one line per child
 // Without JOURNAL, the journal of the child who practised last on this
 // computer; a FOLDER is a classroom, every *.sqlite in it one child.
-#include "journal/children.h"
+#include "settings/settings.h"
 #include "journal/history.h"
 #include "journal/journal.h"
 #include "platform/qttranslations.h"
@@ -117,16 +117,16 @@ struct Source {
 };
 Source sourceOf(const QString &named)
 {
-    const Children children;
+    const Settings settings;
     if (named.isEmpty()) {
-        const Child child = children.current();
-        return {Children::journalPath(child.id), child.name};
+        const Child child = settings.currentChild();
+        return {Settings::journalPath(child.id), child.name};
     }
     // A journal of a child of this computer, named by its path, is that
     // child's report, titled with their name rather than the file's.
     const QString file = QFileInfo(named).canonicalFilePath();
-    for (const Child &child : children.list())
-        if (!file.isEmpty() && QFileInfo(Children::journalPath(child.id)).canonicalFilePath() == file)
+    for (const Child &child : settings.children())
+        if (!file.isEmpty() && QFileInfo(Settings::journalPath(child.id)).canonicalFilePath() == file)
             return {named, child.name};
     return {named, QString()};
 }

@@ -11,6 +11,7 @@
 #include "report/sessionmodel.h"
 #include "report/speech.h"
 #include "report/texts.h"
+#include "settings/settings.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -127,6 +128,9 @@ ReportWindow::ReportWindow(History history, QWidget *parent)
       practice_(plain(new QLabel)), sessions_(plain(new QTreeView)), sessionModel_(new SessionModel(this))
 {
     setObjectName(QStringLiteral("ReportWindow"));
+    // A name from a file's name (a journal on a share) shown as the settings'
+    // names are: nothing in it turns the text about or breaks the line.
+    history_.name = Settings::shownName(history_.name);
     // Titled with the child's name, as its paper and the files it offers are.
     setWindowTitle(ReportText::heading(history_.name));
     // The child's reading (よみ), where the settings file keeps one, is what

@@ -75,7 +75,7 @@ QString refusedTarget(const QString &target, const QStringList &reading)
     for (const QString &journal : reading) {
         if (sameFile(target, journal))
             return QStringLiteral("%1 は読んでいるきろくそのものです。書き出すと、きろくが消えてしまいます").arg(shown);
-        for (const char *side : {"-wal", "-shm", "-journal"}) {
+        for (const char *side : {"-wal", "-shm", "-journal", "-queue"}) {
             if (sameFile(target, journal + QLatin1String(side)))
                 return QStringLiteral("%1 はきろくの一部です。書き出すと、きろくがこわれてしまいます").arg(shown);
         }

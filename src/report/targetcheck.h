@@ -14,7 +14,8 @@ class QPrinter;
 
 // Empty when `target` may be written; otherwise, in Japanese, why not: it is
 // one of the files being read (by any path or link), a side file of one
-// (-wal, -shm, -journal), any SQLite database, or something other than a
+// (-wal, -shm, -journal, and -queue, what the drill could not write yet),
+// any SQLite database, or something other than a
 // plain file or a new name (a link leading nowhere included).
 QString refusedTarget(const QString &target, const QStringList &reading);
 

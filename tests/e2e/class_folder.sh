@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # A class folder on a file system of its own (a tmpfs standing for the
 # school's share): the drill publishes the child's history there as
-# NAME.sqlite, a snapshot SQLite calls whole while the child goes on
-# answering. The share full, then unmounted, mid-session: the drill goes on
-# answering, it is said once, the local history stays whole, and the first
-# snapshot after space is back or the share is mounted again holds every
-# answer. Needs root to mount the tmpfs.
+# NAME.sqlite, a journal SQLite calls whole while the child goes on
+# answering (read as the teacher's report reads it, with SQLite's locks). The
+# share full, then unmounted, mid-session: the drill goes on answering, it is
+# said once, the local history stays whole, and the first snapshot after
+# space is back or the share is mounted again holds every answer. Needs root
+# to mount the tmpfs.
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -26,9 +27,9 @@ printf '[General]\nclassFolder=%s\npublishSeconds=1\n\n[children]\n1=たろう\n
   >"$XDG_CONFIG_HOME/Rimpo/kuku99.ini"
 
 answers_in() { # answers_in FILE: the number of answers in a history
-  sqlite3 "file:$1?immutable=1" 'SELECT count(*) FROM entry WHERE kind = 0' 2>/dev/null
+  sqlite3 -cmd '.timeout 5000' "$1" 'SELECT count(*) FROM entry WHERE kind = 0' 2>/dev/null
 }
-whole() { [[ $(sqlite3 "file:$1?immutable=1" 'PRAGMA integrity_check' 2>&1) == ok ]]; }
+whole() { [[ $(sqlite3 -cmd '.timeout 5000' "$1" 'PRAGMA integrity_check' 2>&1) == ok ]]; }
 has_answers() { [[ $(answers_in "$1") == "$2" ]]; }
 alive() { process_gone "$PROGRAM_PID" && fail "the program ended"; return 0; }
 
@@ -68,7 +69,7 @@ for _ in 1 2 3 4; do
 done
 wait_until "the snapshot to hold $ANSWERS answers" has_answers "$snapshot" "$ANSWERS"
 whole "$snapshot" || fail "the snapshot is not whole"
-[[ $(sqlite3 "file:$snapshot?immutable=1" 'PRAGMA journal_mode') == delete ]] ||
+[[ $(sqlite3 -cmd '.timeout 5000' "$snapshot" 'PRAGMA journal_mode') == delete ]] ||
   fail "the snapshot is not a plain rollback journal"
 left=$(find "$share/class" -mindepth 1 -printf '%f ')
 [[ $left == "たろう.sqlite " ]] || fail "files left in the class folder: $left"
@@ -116,12 +117,14 @@ whole "$snapshot" || fail "the snapshot is not whole"
 step "the close: the last snapshot holds the session's end"
 close_with_yes
 same_entries() {
-  [[ $(sqlite3 "file:$snapshot?immutable=1" 'SELECT t, kind, dan, kake, typed, result, ms, mode FROM entry ORDER BY id') == \
-     $(sqlite3 "file:$journal?immutable=1" 'SELECT t, kind, dan, kake, typed, result, ms, mode FROM entry ORDER BY id') ]]
+  [[ $(sqlite3 -cmd '.timeout 5000' "$snapshot" 'SELECT t, kind, dan, kake, typed, result, ms, mode FROM entry ORDER BY id') == \
+     $(sqlite3 -cmd '.timeout 5000' "$journal" 'SELECT t, kind, dan, kake, typed, result, ms, mode FROM entry ORDER BY id') ]]
 }
 same_entries || fail "the last snapshot differs from the history"
-[[ $(sqlite3 "file:$snapshot?immutable=1" 'SELECT kind FROM entry ORDER BY id DESC LIMIT 1') == 2 ]] ||
+[[ $(sqlite3 -cmd '.timeout 5000' "$snapshot" 'SELECT kind FROM entry ORDER BY id DESC LIMIT 1') == 2 ]] ||
   fail "the last snapshot has no end of the session"
 box_shown && fail "an error box at the close"
+grep -q "the class folder holds every answer of this session" "$E2E_TMP/program-$E2E_NPROG.log" ||
+  fail "the log does not say where the session's answers are"
 
 log "passed"

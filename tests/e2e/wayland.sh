@@ -266,7 +266,7 @@ E2E_PIDS+=("$report")
 wait_until "the report's window" view "$report" 九九のきろく
 [[ $VIEW_APP == jp.rimpo.kuku99.report && -f $apps/$VIEW_APP.desktop ]] ||
   fail "the report window's app id '$VIEW_APP' is not its menu entry's name"
-wait_until "the report on the accessibility bus" a11y window "$report" 九九のきろく
+wait_until "the report on the accessibility bus" a11y window "$report" "くくの きろく"
 grim "$SHOTS/wayland-report.png"
 log "screenshot of the report on Wayland: $SHOTS/wayland-report.png"
 swaymsg -q "[pid=$report] kill"

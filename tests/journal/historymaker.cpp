@@ -130,3 +130,18 @@ bool makeLongHistory(const QString &path, int answers, const QDate &firstDay, qu
     }
     return maker.commit();
 }
+
+bool inProgramForm(const QString &path)
+{
+    const QString name = QStringLiteral("history-maker-form-%1").arg(makers.fetch_add(1));
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        ok = db.open() && q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
+            && q.value(0).toString() == QLatin1String("delete");
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}

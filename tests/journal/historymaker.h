@@ -40,6 +40,10 @@ private:
     std::unique_ptr<QSqlQuery> answerQuery_;
 };
 
+// Turns a journal made here (in WAL mode, as journals of earlier versions
+// are) into the program's own form, a rollback journal.
+bool inProgramForm(const QString &path);
+
 // A long generated history: `answers` answers over consecutive days from
 // `firstDay` (Japan time), in sessions of 100 answers, a few a day, with facts
 // of the higher rows slower and more often wrong, and every fourth session a

@@ -257,6 +257,13 @@ QString journalTarget(const QString &how, const QTemporaryDir &dir, const QStrin
         return dir.filePath(QStringLiteral("hanako.sqlite"));
     if (how == QLatin1String("the journal's -wal file"))
         return journal + QStringLiteral("-wal");
+    if (how == QLatin1String("the journal's side queue")) {
+        // What the drill could not write at its close, kept for its next start.
+        QFile queue(journal + QStringLiteral("-queue"));
+        if (!queue.open(QIODevice::WriteOnly) || queue.write("kept answers") != 12)
+            return QString();
+        return queue.fileName();
+    }
     return QString();
 }
 
@@ -283,6 +290,7 @@ void TestExport::neverOverAJournal_data()
         QTest::addRow("%s: a hard link", which) << "a hard link to the journal" << named << "読んでいるきろくそのもの";
         QTest::addRow("%s: another journal", which) << "another child's journal" << named << "SQLite";
         QTest::addRow("%s: its -wal file", which) << "the journal's -wal file" << named << "きろくの一部";
+        QTest::addRow("%s: its side queue", which) << "the journal's side queue" << named << "きろくの一部";
     }
 }
 

@@ -18,7 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QThread>
 #include <QVariant>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -102,6 +105,7 @@ private slots:
     void csvField_data();
     void csvField();
     void severalAtOnce();
+    void longReadLetsTheWriterIn();
 };
 
 void TestHistory::ranges_data()
@@ -426,6 +430,55 @@ void TestHistory::severalAtOnce()
         QVERIFY(std::is_sorted(h.answers.begin(), h.answers.end(),
                                [](const HistoryAnswer &a, const HistoryAnswer &b) { return a.t < b.t; }));
     }
+}
+
+// A long history is read in short reads: the drill, answering meanwhile,
+// writes between two of them instead of waiting for the whole read.
+void TestHistory::longReadLetsTheWriterIn()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+    {
+        HistoryMaker m(path);
+        QVERIFY(m.ok());
+    }
+    runSql(path, {QStringLiteral("PRAGMA journal_mode = DELETE"),
+                  QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n LIMIT 8000000)"
+                                 " INSERT INTO entry (t, utc_offset, kind, dan, kake, typed, result, ms, mode)"
+                                 " SELECT %1 + x * 1000, 32400, 0, x % 9 + 1, x / 9 % 9 + 1, '12', 0, 1500, 0 FROM n")
+                      .arg(At.addDays(-100).toMSecsSinceEpoch())});
+    std::atomic<bool> reading{true};
+    qsizetype answers = 0;
+    std::thread reader([&] {
+        answers = qsizetype(readHistory(path).answers.size());
+        reading = false;
+    });
+    // One write after another, as the drill's answers come, each waiting as
+    // long as the drill's writer would.
+    int whileReading = 0, writes = 0, failed = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        while (reading) {
+            const bool ok = q.exec(QStringLiteral("INSERT INTO entry (t, utc_offset, kind) VALUES (%1, 32400, 1)")
+                                       .arg(At.toMSecsSinceEpoch() + writes));
+            ++writes;
+            if (ok && reading)
+                ++whileReading;
+            if (!ok)
+                ++failed;
+            QThread::msleep(20);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    reader.join();
+    QCOMPARE(answers, qsizetype(8000000));
+    // Each write waited at most as long as the drill's writer waits.
+    QCOMPARE(failed, 0);
+    QVERIFY2(whileReading >= 3, qPrintable(QStringLiteral("%1 of %2 writes while the history was read").arg(whileReading).arg(writes)));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

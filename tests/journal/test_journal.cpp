@@ -2,6 +2,7 @@
 // survive a killed writer, and that a file that cannot be opened or written
 // (damaged, read-only folder, full file system, locked, a FIFO, files beside it
 // emptied or replaced) is reported once and never stops the caller.
+#include "journal/history.h"
 #include "journal/journal.h"
 #include "journal/schema.h"
 #include "readonlyfolder.h"
@@ -152,7 +153,11 @@ private slots:
     void unusableFile();
     void readOnlyFolder();
     void fullFileSystemThenSpaceAgain();
+    void lockedThenFree_data();
     void lockedThenFree();
+    void sideQueue_data();
+    void sideQueue();
+    void neitherPlaceWritable();
     void handlerSetAfterTheFailure();
     void sideFilesDamaged_data();
     void sideFilesDamaged();
@@ -377,13 +382,17 @@ void TestJournal::factOutsideTheTableIsNotRecorded()
     QCOMPARE(reports.texts, QStringList());
 }
 
+// The drill's folder whatever names the program runs under (the report has
+// a name of its own), and the names left as they are.
 void TestJournal::defaultPathFollowsXdgDataHome()
 {
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
     QCoreApplication::setOrganizationName(QStringLiteral("Rimpo"));
-    QCoreApplication::setApplicationName(QStringLiteral("kuku99"));
+    QCoreApplication::setApplicationName(QStringLiteral("kuku99-report"));
     QCOMPARE(Journal::defaultPath(), dir.path() + QStringLiteral("/Rimpo/kuku99/journal.sqlite"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("kuku99-report"));
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Rimpo"));
 }
 
 void TestJournal::survivesSigkill_data()
@@ -560,10 +569,20 @@ void TestJournal::fullFileSystemThenSpaceAgain()
     QCOMPARE(pragma(path, QStringLiteral("integrity_check")).toString(), QStringLiteral("ok"));
 }
 
+void TestJournal::lockedThenFree_data()
+{
+    QTest::addColumn<bool>("closeAtOnce");
+    QTest::newRow("then another answer") << false;
+    // The close comes less than the pause between two tries after the
+    // failure: it tries once more at once.
+    QTest::newRow("then the close at once") << true;
+}
+
 // Another program holding the write lock: reported once, the answers kept
 // and written when it lets go.
 void TestJournal::lockedThenFree()
 {
+    QFETCH(bool, closeAtOnce);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("j.sqlite"));
     Reports reports;
@@ -585,10 +604,19 @@ void TestJournal::lockedThenFree()
             QVERIFY(q.exec(QStringLiteral("COMMIT")));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
-        answerMany(j, 1, 10);
-        QTRY_COMPARE_WITH_TIMEOUT(entries(path).size(), 12, 15000);
+        if (closeAtOnce) {
+            const Journal::Closed closed = j.close();
+            QCOMPARE(closed.unsaved, 0);
+            QCOMPARE(closed.queue, QString());
+            QCOMPARE(entries(path).size(), 11);
+        } else {
+            answerMany(j, 1, 10);
+            QTRY_COMPARE_WITH_TIMEOUT(entries(path).size(), 12, 15000);
+        }
     }
     QCOMPARE(reports.texts.size(), 1);
+    for (const QString &queue : Journal::sideQueuePaths(path))
+        QVERIFY(!QFile::exists(queue));
 }
 
 void TestJournal::handlerSetAfterTheFailure()
@@ -660,6 +688,158 @@ void TestJournal::sideFilesDamaged()
     const QList<Entry> e = entries(path);
     for (int i = 1; i < e.size(); ++i)
         QCOMPARE(e[i].t, At.addSecs(i - 1).toMSecsSinceEpoch());
+}
+
+
+namespace {
+
+// A tmpfs of its own, filled to the last byte while `full` lives: a disk as
+// full as a real one. Needs root.
+class FullDisk {
+public:
+    explicit FullDisk(const QString &at) : at_(at)
+    {
+        QDir().mkpath(at);
+        mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                              QStringLiteral("size=2m"), QStringLiteral("tmpfs"), at}) == 0;
+    }
+    ~FullDisk()
+    {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), at_});
+    }
+    bool mounted() const { return mounted_; }
+    void fill()
+    {
+        QFile filler(at_ + QStringLiteral("/filler"));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        // The last bytes a block left.
+        while (filler.write("x", 1) == 1 && filler.flush()) {
+        }
+    }
+    void empty() { QFile::remove(at_ + QStringLiteral("/filler")); }
+
+private:
+    QString at_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+void TestJournal::sideQueue_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("place"); // of Journal::sideQueuePaths
+    // The report reading (or any program holding a read lock) the whole time.
+    QTest::newRow("a reader holding the journal") << "reader" << 0;
+    // The journal's disk full: beside it nothing can be written either.
+    QTest::newRow("a full disk") << "full" << 1;
+}
+
+// Answers that cannot be written when the journal closes wait in the side
+// queue, which the report reads and the next start writes first, in order.
+void TestJournal::sideQueue()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, place);
+    QTemporaryDir dir;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    std::unique_ptr<FullDisk> disk;
+    if (fault == QLatin1String("full")) {
+        disk = std::make_unique<FullDisk>(folder);
+        if (!disk->mounted())
+            QSKIP("a tmpfs cannot be mounted here (not root?)");
+    }
+    const QString path = folder + QStringLiteral("/journal.sqlite");
+    const QStringList queues = Journal::sideQueuePaths(path);
+    {
+        Journal j;
+        Reports reports;
+        reports.attach(j);
+        j.open(path);
+        j.sessionStart(At);
+        answerMany(j, 5);
+        QVERIFY(j.flush());
+        QSqlDatabase reader;
+        if (disk) {
+            disk->fill();
+        } else {
+            reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+            reader.setDatabaseName(path);
+            QVERIFY(reader.open());
+            QSqlQuery q(reader);
+            QVERIFY(q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("SELECT count(*) FROM entry")) && q.next());
+        }
+        answerMany(j, 10, 5);
+        j.sessionEnd(At.addSecs(20));
+        QVERIFY(j.flush(10000));
+        QTRY_COMPARE(reports.texts.size(), 1);
+        const Journal::Closed closed = j.close();
+        QCOMPARE(closed.unsaved, 0);
+        QCOMPARE(closed.queue, queues[place]);
+        if (reader.isValid()) {
+            reader.close();
+            reader = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+        }
+    }
+    QCOMPARE(entries(path).size(), 6);
+    // The report reads them meanwhile.
+    const History h = readHistory(path);
+    QCOMPARE(int(h.answers.size()), 15);
+    QCOMPARE(h.marks.back().kind, quint8(JournalSchema::SessionEnd));
+    QCOMPARE(h.marks.back().answersBefore, 15);
+
+    if (disk)
+        disk->empty();
+    {
+        Journal next;
+        next.open(path);
+        QVERIFY(next.flush());
+        next.sessionStart(At.addSecs(60));
+    }
+    const QList<Entry> e = entries(path);
+    QCOMPARE(e.size(), 18);
+    for (int i = 1; i < 16; ++i)
+        QCOMPARE(e[i].t, At.addSecs(i - 1).toMSecsSinceEpoch());
+    QCOMPARE(e[16].kind, int(JournalSchema::SessionEnd));
+    QCOMPARE(e[17].t, At.addSecs(60).toMSecsSinceEpoch());
+    for (const QString &q : queues)
+        QVERIFY2(!QFile::exists(q), qPrintable(q));
+    QCOMPARE(int(readHistory(path).answers.size()), 15);
+}
+
+// Neither the journal nor either place of the side queue can be written:
+// the close says how many answers are unsaved, and they are written once
+// there is room.
+void TestJournal::neitherPlaceWritable()
+{
+    QTemporaryDir dir;
+    FullDisk disk(dir.filePath(QStringLiteral("home")));
+    if (!disk.mounted())
+        QSKIP("a tmpfs cannot be mounted here (not root?)");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home/cache"))));
+    const QString path = dir.filePath(QStringLiteral("home/data/journal.sqlite"));
+    Journal j;
+    j.open(path);
+    j.sessionStart(At);
+    QVERIFY(j.flush());
+    disk.fill();
+    answerMany(j, 7);
+    QVERIFY(j.flush());
+    Journal::Closed closed = j.close();
+    QCOMPARE(closed.unsaved, 7);
+    QCOMPARE(closed.journal, path);
+    closed = j.retryUnsaved();
+    QCOMPARE(closed.unsaved, 7);
+    disk.empty();
+    closed = j.retryUnsaved();
+    QCOMPARE(closed.unsaved, 0);
+    QCOMPARE(entries(path).size(), 8);
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

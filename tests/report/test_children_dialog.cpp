@@ -2,7 +2,7 @@
 // on the offscreen platform against a settings file of the test's own: what
 // each button does to the file, the names refused, removing (the journal
 // stays), and a child's own report opened from it.
-#include "journal/children.h"
+#include "settings/settings.h"
 #include "journal/journal.h"
 #include "report/childrendialog.h"
 #include "report/periodchooser.h"
@@ -82,7 +82,7 @@ void TestChildrenDialog::addAndRename()
     d.nameEdit()->setText(QStringLiteral("たろう"));
     QVERIFY(d.renameChild());
     QCOMPARE(shown(d), (QStringList{QStringLiteral("たろう"), QStringLiteral("はなこ")}));
-    const QList<Child> saved = Children(settings_).list();
+    const QList<Child> saved = Settings(settings_).children();
     QCOMPARE(saved.size(), 2);
     QCOMPARE(saved[0].name, QStringLiteral("たろう"));
     QCOMPARE(saved[1].name, QStringLiteral("はなこ"));
@@ -102,7 +102,7 @@ void TestChildrenDialog::namesRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, problem);
-    Children(settings_).add(QStringLiteral("はなこ"));
+    Settings(settings_).addChild(QStringLiteral("はなこ"));
     ChildrenDialog d(nullptr, settings_);
     d.nameEdit()->setText(name);
     QVERIFY(!d.addChild());
@@ -113,8 +113,8 @@ void TestChildrenDialog::namesRefused()
 
 void TestChildrenDialog::removeKeepsTheJournal()
 {
-    Children(settings_).add(QStringLiteral("はなこ"));
-    QFile journal(Children::journalPath(2));
+    Settings(settings_).addChild(QStringLiteral("はなこ"));
+    QFile journal(Settings::journalPath(2));
     QVERIFY(QDir().mkpath(QFileInfo(journal).absolutePath()));
     QVERIFY(journal.open(QIODevice::WriteOnly));
     journal.close();
@@ -126,10 +126,10 @@ void TestChildrenDialog::removeKeepsTheJournal()
     answerNextBox(QMessageBox::Yes);
     QVERIFY(d.removeChild());
     QCOMPARE(shown(d), QStringList{QStringLiteral("こども 1")});
-    QVERIFY(QFile::exists(Children::journalPath(2)));
+    QVERIFY(QFile::exists(Settings::journalPath(2)));
     // The last child stays.
     QVERIFY(!d.removeChild());
-    QCOMPARE(Children(settings_).list().size(), 1);
+    QCOMPARE(Settings(settings_).children().size(), 1);
 }
 
 void TestChildrenDialog::classFolder()
@@ -139,17 +139,17 @@ void TestChildrenDialog::classFolder()
         d.folderEdit()->setText(QStringLiteral("/srv/school/3-1"));
         emit d.folderEdit()->editingFinished();
     }
-    QCOMPARE(Children(settings_).classFolder(), QStringLiteral("/srv/school/3-1"));
+    QCOMPARE(Settings(settings_).classFolder(), QStringLiteral("/srv/school/3-1"));
     ChildrenDialog d(nullptr, settings_);
     QCOMPARE(d.folderEdit()->text(), QStringLiteral("/srv/school/3-1"));
     d.folderEdit()->clear();
     emit d.folderEdit()->editingFinished();
-    QCOMPARE(Children(settings_).classFolder(), QString());
+    QCOMPARE(Settings(settings_).classFolder(), QString());
 }
 
 void TestChildrenDialog::opensAChildsReport()
 {
-    Children(settings_).add(QStringLiteral("はなこ"));
+    Settings(settings_).addChild(QStringLiteral("はなこ"));
     ChildrenDialog d(nullptr, settings_);
     d.list()->setCurrentRow(1);
     d.openReport();
@@ -159,7 +159,7 @@ void TestChildrenDialog::opensAChildsReport()
             report = r;
     QVERIFY(report);
     QCOMPARE(report->history().name, QStringLiteral("はなこ"));
-    QCOMPARE(report->history().path, Children::journalPath(2));
+    QCOMPARE(report->history().path, Settings::journalPath(2));
     report->close();
 }
 
@@ -168,7 +168,7 @@ void TestChildrenDialog::opensAChildsReport()
 // from does not.
 void TestChildrenDialog::reportOpensInFrontOfTheDialog()
 {
-    Children(settings_).add(QStringLiteral("はなこ"));
+    Settings(settings_).addChild(QStringLiteral("はなこ"));
     ReportWindow first(History{});
     first.show();
     QVERIFY(QTest::qWaitForWindowExposed(&first));
