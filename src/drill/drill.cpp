@@ -63,6 +63,7 @@ void Drill::restartTime()
 void Drill::questionShown()
 {
     m_timeKnown = true;
+    m_typedAhead = false;
     restartTime();
 }
 
@@ -78,6 +79,11 @@ void Drill::setAttending(bool attending)
     } else if (attending) {
         m_since = now;
     }
+}
+
+void Drill::typedAhead()
+{
+    m_typedAhead = true;
 }
 
 void Drill::childActed()
@@ -144,10 +150,11 @@ void Drill::answered(int q, const QString &typed, Outcome outcome, const Modes &
     a.typed = typed;
     a.outcome = outcome;
     a.msOnScreen = -1;
-    if (m_timeKnown)
+    if (m_timeKnown && !m_typedAhead)
         a.msOnScreen = m_counted + (m_since >= 0 ? qMax<qint64>(0, m_clock.steadyMs() - m_since) : 0);
     a.modes = m;
     // The next try at the same question is timed from here.
+    m_typedAhead = false;
     restartTime();
     m_events->answered(a);
 }
@@ -193,5 +200,6 @@ int Drill::showAnswer(const Modes &m)
 void Drill::retype()
 {
     st.InKotae.clear();
+    m_typedAhead = false;
     restartTime();
 }

@@ -67,6 +67,10 @@ public:
     // the screen since before the child sat down: its time is unknown until
     // the child's first action, and counts from there.
     void childActed();
+    // The child typed for the current question before it was on show (during
+    // auto mode's pause): the answer has no honest time, and is kept
+    // without one.
+    void typedAhead();
 
     // The status of question q after an outcome (stOK, stHint or stNG).
     void Set_kukuMTX(int q, int result, const Modes &m);
@@ -93,4 +97,5 @@ private:
     qint64 m_since = -1;
     bool m_attending = true;
     bool m_timeKnown = true;
+    bool m_typedAhead = false; // of the answer being typed
 };

@@ -26,7 +26,8 @@ struct Answer {
     Outcome outcome = Outcome::Right;
     // Since the question was shown, judged or retyped, counted only while the
     // window was active with no box open; -1 when unknown (the question shown
-    // at start-up, answered as the child's first action).
+    // at start-up, answered as the child's first action; an answer typed in
+    // auto mode's pause, before its question was on show).
     qint64 msOnScreen = 0;
     Modes modes;
 };

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <utility>
+#include <cstring>
 
 quint32 keyCodeOf(const QKeyEvent *e)
 {
@@ -37,10 +37,12 @@ static bool firstStop(QWidget *w, QEvent *event, bool key)
 InputGate::InputGate(QWidget *window) : QObject(window), m_window(window)
 {
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
 }
 
 InputGate::~InputGate()
 {
+    qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
 }
 
@@ -53,6 +55,7 @@ bool InputGate::ours(QObject *o) const
 void InputGate::hold()
 {
     m_holding = true;
+    m_keptThisPause.clear();
 }
 
 void InputGate::release(const std::function<void()> &first)
@@ -79,36 +82,80 @@ void InputGate::endErrorBox()
         replay();
 }
 
-bool InputGate::keep(QWidget *receiver, QEvent *event)
+// The X server's key events, before Qt makes key events of them: Qt 6.4
+// gives its key events no time stamp. The fields are the X protocol's own
+// layout of KeyPress (2) and KeyRelease (3): the code, the key, a sequence
+// number, then the server's time in ms.
+bool InputGate::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *bytes = static_cast<const uchar *>(message);
+    const int code = bytes[0] & 0x7f;
+    if (code != 2 && code != 3)
+        return false;
+    XKey k;
+    k.release = code == 3;
+    k.keycode = bytes[1];
+    std::memcpy(&k.time, bytes + 4, sizeof k.time);
+    m_xKeys.push_back(k);
+    if (m_xKeys.size() > 64)
+        m_xKeys.pop_front(); // never made into key events of ours (another program's grab)
+    return false;
+}
+
+quint64 InputGate::timeOf(const QKeyEvent *e)
+{
+    if (e->timestamp())
+        return e->timestamp();
+    // The X server's events come to key events in their order.
+    const bool release = e->type() == QEvent::KeyRelease;
+    while (!m_xKeys.empty()) {
+        const XKey k = m_xKeys.front();
+        m_xKeys.pop_front();
+        if (k.release == release && k.keycode == e->nativeScanCode())
+            return k.time;
+    }
+    return 0;
+}
+
+// Notes what a key did; returns whether a press is a held key's repeat.
+bool InputGate::noteKey(const QKeyEvent *e)
+{
+    KeyState &k = m_keys[keyCodeOf(e)];
+    const quint64 time = timeOf(e);
+    if (e->type() == QEvent::KeyRelease) {
+        k.down = false;
+        k.releasedAt = time;
+        return false;
+    }
+    // The X server without detectable auto-repeat lets the key up and down
+    // again at one instant, which no finger does; Qt marks the pair only
+    // when both are in its queue at once.
+    const bool repeat = e->isAutoRepeat() || k.down || (time != 0 && time == k.releasedAt);
+    k.down = true;
+    return repeat;
+}
+
+bool InputGate::keep(QWidget *receiver, QEvent *event, bool repeat)
 {
     event->accept(); // taken: Qt hands it on no further
     switch (event->type()) {
     case QEvent::KeyPress: {
+        // A held key counts once per pause; every press of the child's own,
+        // the same key again included, counts.
         const quint32 key = keyCodeOf(static_cast<QKeyEvent *>(event));
-        // In a pause, the same key again and again (held, or pounded) counts
-        // once; keys typed ahead while an error box came up all count.
-        if (m_holding && !m_waiting.empty() && m_waiting.back().event->type() == QEvent::KeyPress
-            && m_waiting.back().key == key)
-            return true;
-        Waiting w;
-        w.event.reset(event->clone());
-        w.key = key;
-        m_waiting.push_back(std::move(w));
-        return true;
+        if (m_holding) {
+            if (repeat && m_keptThisPause.contains(key))
+                return true;
+            m_keptThisPause.insert(key);
+        }
+        receiver = nullptr;
+        break;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        for (const Waiting &w : m_waiting) {
-            if (w.event->type() == QEvent::MouseButtonPress || w.event->type() == QEvent::MouseButtonDblClick) {
-                m_droppingClick = true; // the first click stands for all
-                return true;
-            }
-        }
-        m_droppingClick = false;
-        break;
     case QEvent::MouseButtonRelease:
-        if (std::exchange(m_droppingClick, false))
-            return true;
         break;
     default:
         return true; // key releases: the press is what acts
@@ -116,6 +163,7 @@ bool InputGate::keep(QWidget *receiver, QEvent *event)
     Waiting w;
     w.receiver = receiver;
     w.event.reset(event->clone());
+    w.ahead = m_holding;
     m_waiting.push_back(std::move(w));
     return true;
 }
@@ -123,6 +171,10 @@ bool InputGate::keep(QWidget *receiver, QEvent *event)
 bool InputGate::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ApplicationStateChange && QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        m_keys.clear(); // keys let go in another program's window are never seen to come up
+        return false;
+    }
     const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
                        || type == QEvent::MouseButtonRelease;
@@ -131,15 +183,14 @@ bool InputGate::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || event == m_replayed || !firstStop(w, event, key))
         return false;
+    const bool repeat = key && noteKey(static_cast<QKeyEvent *>(event));
     if (m_holding && ours(w))
-        return keep(w, event);
-    if (type == QEvent::MouseButtonRelease)
-        m_droppingClick = false; // a dropped press's release that came after the pause
+        return keep(w, event, repeat);
     if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && ours(w))
         QMetaObject::invokeMethod(this, &InputGate::acted, Qt::QueuedConnection);
     if (m_errorBoxes > 0) {
         if (key && isDrillKey(static_cast<QKeyEvent *>(event)))
-            return keep(nullptr, event);
+            return keep(nullptr, event, repeat);
         if (ours(w)) {
             event->accept();
             return true; // the box stands in front of the window
@@ -164,6 +215,7 @@ void InputGate::replay()
         if (!to)
             continue; // the control went away
         m_replayed = w.event.get();
+        m_replayedAhead = w.ahead;
         QCoreApplication::sendEvent(to, m_replayed);
         m_replayed = nullptr;
     }

@@ -3,13 +3,14 @@
 // In auto mode the mark of a judgement stays on show for a pause before the
 // drill moves on. The window keeps painting during the pause (a compositor
 // shows nothing of a window that stops), while the child's keys and clicks
-// wait and are handled after the advance, against the question then shown.
-// What waits collapses, so that a held key or a pounded mouse button cannot
-// keep the drill judging for minutes after the child stopped: presses of one
-// key one after the other (a held key's repeats among them, whether or not Qt
-// could mark them as repeats) count once, and of the clicks only the first
-// counts; keys typed ahead for the next answer are kept in order. No answer
-// needs one key twice in a row: no product of the table has two equal digits.
+// wait and are handled after the advance, in their order and exactly as
+// made, against the question then shown: "4 4" is 44, a wrong answer the
+// child must see judged, and a command clicked after a keypad key still
+// comes. Only a held key's repeats are not the child's presses: of them one
+// counts per pause, so that the drill stops soon after the child lets go, on
+// a busy computer too. A repeat is told by the events themselves: a press of
+// a key not let go since its last press, or (X11 without detectable
+// auto-repeat) a release and a press of the key with one time stamp.
 //
 // While an error box of the drill is open, the window takes no other input,
 // and the digits and command keys typed (into the box, or into the window
@@ -17,8 +18,11 @@
 // and the keys were meant for the answer.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -27,7 +31,7 @@
 class QEvent;
 class QKeyEvent;
 
-class InputGate : public QObject {
+class InputGate : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // Watches the input to `window` and its controls, and the keys typed
@@ -42,6 +46,9 @@ public:
     // another pause waits again.
     void release(const std::function<void()> &first = {});
     bool holding() const { return m_holding; }
+    // The input being handled now was made during a pause, before the
+    // question it acts on was on show.
+    bool handlingAhead() const { return m_replayed && m_replayedAhead; }
     // Forgets what waits (the window is closing).
     void drop();
 
@@ -57,15 +64,24 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     struct Waiting {
         QPointer<QWidget> receiver; // none for a key: it goes to the control with the focus
         std::unique_ptr<QEvent> event;
-        quint32 key = 0;            // a key press: the key
+        bool ahead = false;         // made during a pause
     };
-    bool keep(QWidget *receiver, QEvent *event);
+    // What the keyboard has done: a key is down from its press to its
+    // release; the time stamp of its last release.
+    struct KeyState {
+        bool down = false;
+        quint64 releasedAt = 0;
+    };
+    bool keep(QWidget *receiver, QEvent *event, bool repeat);
     bool ours(QObject *o) const;
+    bool noteKey(const QKeyEvent *e);
+    quint64 timeOf(const QKeyEvent *e);
     void replay();
 
     QWidget *m_window;
@@ -73,8 +89,17 @@ private:
     int m_errorBoxes = 0;
     bool m_replaying = false;
     QEvent *m_replayed = nullptr; // the waiting event being handled now
-    bool m_droppingClick = false; // the press of this click was dropped: its release goes too
+    bool m_replayedAhead = false;
     std::deque<Waiting> m_waiting;
+    QHash<quint32, KeyState> m_keys;
+    QSet<quint32> m_keptThisPause; // keys of which a press waits from this pause
+    // The X server's key events not yet made into key events.
+    struct XKey {
+        bool release = false;
+        quint32 keycode = 0;
+        quint32 time = 0;
+    };
+    std::deque<XKey> m_xKeys;
 };
 
 // The code that tells keys apart: the keyboard's own, where the window system

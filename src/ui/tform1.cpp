@@ -445,6 +445,8 @@ void TForm1::gridStep(int q)
 
 void TForm1::perform(Action action, int digit, QWidget *sender)
 {
+    if (gate.handlingAhead())
+        drill.typedAhead();
     switch (action) {
     case Action::Next:
         Button1Click();

@@ -3,7 +3,9 @@
 # beside the program, whatever E2E_LOAD says), three rounds: a key held for
 # 3 s gives one judgement per pause, at most six, never one per repeat long
 # after it was let go; and a close asked right after the key comes up is asked
-# within 10 s.
+# as soon as the pause on show is over. Keys pressed one by one during a pause,
+# the same key twice included, are each the child's: 7 then 4 4 is 7 for 7x1
+# and 44 for 7x2.
 source "$(dirname "$0")/lib.sh"
 
 start_load 2
@@ -31,7 +33,7 @@ for round in 1 2 3; do
   box=$WID
   asked=$((($(date +%s%N) - released) / 1000000))
   log "the close was asked ${asked} ms after the key came up"
-  ((asked <= 10000)) || fail "the close was asked only ${asked} ms after the key came up"
+  ((asked <= 1200 + 2000)) || fail "the close was asked only ${asked} ms after the key came up"
   keys "$box" Escape # いいえ: the drill goes on
   wait_window_gone '^確認$' "$PROGRAM_PID"
   # What waited behind the close is handled now: one judgement at most,
@@ -51,6 +53,17 @@ for round in 1 2 3; do
   before=$JUDGED
 done
 
+step "7 for 7x1, then 4 4 during its pause: 44 for 7x2"
+click_row 7
+keys "$MAIN" --delay 150 7 4 4
+ui text "text#0"
+deadline=$((SECONDS + E2E_TIMEOUT))
+until grep -q ' : 7 \* 2 = 44 -> ×$' <<<"$A11Y_OUT"; do
+  ((SECONDS < deadline)) || fail "7, 4, 4 were not judged as 7 and 44: $(tail -n3 <<<"$A11Y_OUT")"
+  sleep 0.5
+  ui text "text#0"
+done
+
 step "close"
 close_with_yes
 read_reclog "$dir/RecLog.txt"
@@ -59,4 +72,6 @@ for line in "${LOG[@]}"; do
   [[ $line == *" : 1 * 1 = 5 -> ×" ]] && held=$((held + 1))
 done
 ((held == before)) || fail "RecLog.txt holds $held judgements, the window showed $before"
+[[ ${LOG[-3]} == *" : 7 * 1 = 7 -> ○" && ${LOG[-2]} == *" : 7 * 2 = 44 -> ×" ]] ||
+  fail "RecLog.txt ends: ${LOG[-3]} / ${LOG[-2]}"
 log "passed"

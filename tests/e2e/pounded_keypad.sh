@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# A child pounds the keypad in auto mode: forty clicks on ３ within a second
-# give a few judgements, not forty replayed over a minute, and a close asked
-# right after them comes up as soon as the pause of the judgement on show
-# is over.
+# A child pounds the keypad in auto mode on a busy computer (two CPU-bound
+# processes beside the program, whatever E2E_LOAD says): forty clicks on ３
+# within a second are forty answers, each judged in turn after the pause of
+# the one before; a close asked right after them comes up as soon as the
+# pause of the judgement on show is over, before the clicks that wait.
 source "$(dirname "$0")/lib.sh"
 
+start_load 2
 start_display
 dir=$(new_program_folder prog)
 start_main "$dir"
 click_toggle auto
+
+# judgements_seen: the record log's judgements of ３ as AT-SPI reads them.
+judgements_seen() {
+  ui text "text#0"
+  JUDGED=$(grep -c ' : 1 \* 1 = 3 -> ×$' <<<"$A11Y_OUT" || true)
+}
 
 step "forty clicks on ３ within a second, then Alt+F4"
 ui_in "$MAIN_NAME" extents "push button:${KEYPAD[3]}"
@@ -20,12 +28,20 @@ wait_window '^確認$' "$PROGRAM_PID"
 box=$WID
 asked=$((($(date +%s%N) - clicked) / 1000000))
 log "the close was asked ${asked} ms after the last click"
-# The judgement of the first click pauses 1.2 s; the close comes at its end,
-# before the one click that stands for the others.
+# The judgement of the first click pauses 1.2 s; the close comes at its end.
 ((asked <= 1200 + 2000)) || fail "the close was asked only ${asked} ms after the last click"
+judgements_seen
+((JUDGED <= 2)) || fail "the close was asked only after $JUDGED judgements"
 keys "$box" Escape
 wait_window_gone '^確認$' "$PROGRAM_PID"
-sleep 3 # the clicks that waited, if any were left, would be judged meanwhile
+
+step "the clicks that waited are judged, one a pause"
+deadline=$((SECONDS + 40 * 2 + E2E_TIMEOUT))
+until judgements_seen && ((JUDGED >= 40)); do
+  ((SECONDS < deadline)) || fail "only $JUDGED of the forty clicks were judged"
+  sleep 2
+done
+sleep 3 # a click counted twice would be judged meanwhile
 
 step "close"
 close_with_yes
@@ -35,5 +51,5 @@ for line in "${LOG[@]}"; do
   [[ $line == *" : 1 * 1 = 3 -> ×" ]] && judged=$((judged + 1))
 done
 log "judgements: $judged"
-((judged >= 1 && judged <= 3)) || fail "forty clicks in a second gave $judged judgements"
+((judged == 40)) || fail "forty clicks gave $judged judgements"
 log "passed"

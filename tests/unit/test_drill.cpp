@@ -13,6 +13,7 @@
 //   wait:N    N ms pass on the clock
 //   away, back   the window loses and regains the child's attention
 //                (another window active, or a box open)
+//   ^word     the word typed during auto mode's pause, handled after it
 #include "drill/drill.h"
 #include "drill/texts.h"
 #include "modes/redo.h"
@@ -67,6 +68,11 @@ struct Child {
 
     void act(const QString &word)
     {
+        if (word.startsWith(QLatin1Char('^'))) {
+            drill.typedAhead(); // as the window tells it of input that waited
+            act(word.mid(1));
+            return;
+        }
         if (word.size() == 1 && word.at(0).isDigit()) {
             const Judgement j = drill.Hantei(word.at(0), modes);
             if (j.complete)
@@ -337,6 +343,18 @@ void TestDrill::historyIsTold_data()
         << QStringList{"session", "right 1x2 '2' 500ms free", "wrong 1x2 '3' 0ms free"};
     QTest::newRow("a half-typed answer is timed to its end")
         << "row3 + + + wait:400 1 wait:600 2" << QStringList{"session", "right 3x4 '12' 1000ms free"};
+    // Typed before the question was on show: the time up to it says nothing.
+    QTest::newRow("typed during the pause: no time, then from that answer")
+        << "+ wait:1000 2 auto ^4 wait:900 3"
+        << QStringList{"session", "right 1x2 '2' 1000ms free", "wrong 1x3 '4' -1ms free", "right 1x3 '3' 900ms free"};
+    QTest::newRow("one digit of two typed during the pause: no time")
+        << "row3 + + + ^1 wait:800 2" << QStringList{"session", "right 3x4 '12' -1ms free"};
+    QTest::newRow("a retype after it: from the retype")
+        << "row3 + + + ^1 / wait:500 1 2" << QStringList{"session", "right 3x4 '12' 500ms free"};
+    QTest::newRow("the answer shown during the pause: no time")
+        << "+ ^*" << QStringList{"session", "shown 1x2 '' -1ms free"};
+    QTest::newRow("the next question asked for during the pause: timed as shown")
+        << "^+ wait:300 2" << QStringList{"session", "right 1x2 '2' 300ms free"};
     QTest::newRow("shown answers and modes")
         << "test wait:50 * endrun random * endrun"
         << QStringList{"session", "test", "shown 1x1 '' 50ms test", "endrun", "random", "shown %1 '' 0ms random",

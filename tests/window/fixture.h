@@ -103,10 +103,18 @@ public:
     }
 };
 
+// What the answer history is told of each answer's time on show (-1: none).
+class AnswerTimes : public DrillEvents {
+public:
+    QList<qint64> ms;
+    void answered(const Answer &a) override { ms << a.msOnScreen; }
+};
+
 struct Window {
     FakeClock clock;
     FakeSound sound;
     FakeDialogs dialogs;
+    AnswerTimes answerTimes;
     std::unique_ptr<TForm1> form;
 
     explicit Window(const QString &recLogPath = QString())
@@ -116,6 +124,7 @@ struct Window {
         s.sound = &sound;
         s.dialogs = &dialogs;
         s.recLogPath = recLogPath;
+        s.events = &answerTimes;
         form = std::make_unique<TForm1>(s);
         form->show();
         form->activateWindow();
@@ -148,6 +157,13 @@ struct Window {
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Auto mode's pause ends: the drill moves on.
     void pauseEnds() { clock.endPauses(); }
+    // Every pause ends, and those that what waited begins in turn.
+    void pausesEnd()
+    {
+        for (int i = 0; i < 200 && clock.pausing(); ++i)
+            clock.endPauses();
+        QVERIFY(!clock.pausing());
+    }
     // Type on whatever has the focus now, as the child does.
     void type(const QString &chars)
     {

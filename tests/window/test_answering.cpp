@@ -5,12 +5,39 @@
 
 #include "drill/texts.h"
 
+#include <QTemporaryDir>
+
 using Plan = QMap<int, QString>;
 
 class TestAnswering : public QObject {
     Q_OBJECT
 
     static QString stamp() { return dateTimeText(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 0))); }
+
+    // One thing the child does (see inputDuringThePause); `ms` is the window
+    // system's clock, on from one key to the next.
+    static void act(Window &win, const QString &word, quint64 &ms)
+    {
+        if (word == QLatin1String("auto")) {
+            win.click(win.toggle(10));
+        } else if (word == QLatin1String("back")) {
+            win.click(win.button(3));
+        } else if (word.startsWith(QLatin1String("row"))) {
+            win.click(win.toggle(word.mid(3).toInt()));
+        } else if (word.startsWith(QLatin1Char('k'))) {
+            const int n = word.mid(1).toInt();
+            win.click(win.button(n == 0 ? 13 : n + 3)); // "１" is Button4, "０" Button13
+        } else {
+            const char c = word.at(0).toLatin1();
+            const quint32 scanCode = c >= '1' && c <= '9' ? quint32(c - '1' + 10) : c == '0' ? 19 : quint32(100 + c);
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(type, 0, Qt::NoModifier, scanCode, 0, 0, word);
+                e.setTimestamp(ms);
+                ms += 70;
+                QApplication::sendEvent(win.focus(), &e);
+            }
+        }
+    }
 
 private slots:
     void judgingByDigits_data()
@@ -347,6 +374,7 @@ private slots:
         QTest::newRow("held 3 s, repeats marked (X11, idle)") << true << true << 3000 << 4;
         QTest::newRow("held 3 s, repeats unmarked (X11, busy)") << true << false << 3000 << 4;
         QTest::newRow("held 3 s, presses only (Wayland)") << false << true << 3000 << 4;
+        QTest::newRow("held 3 s, presses only, unmarked (X11, detectable repeats)") << false << false << 3000 << 4;
         QTest::newRow("held 0.4 s: no repeat at all") << true << false << 400 << 1;
         QTest::newRow("held 10 s, repeats unmarked") << true << false << 10000 << 10;
     }
@@ -389,12 +417,115 @@ private slots:
             QVERIFY2(line.endsWith(QStringLiteral(" : 1 * 1 = 5 -> ×")), qPrintable(line));
     }
 
-    // A child pounds a key of the keypad in auto mode, then closes the
-    // window: the clicks made during a pause count as one, and the close is
-    // asked as soon as the pause is over.
-    void poundedKeypadInAutoMode()
+    // What the child does in auto mode's pause is handled after it, in its
+    // order and exactly as done, against the question then shown. Words: a
+    // key typed (pressed and let go, each with its own time stamps as the
+    // X server gives them), "kN" the keypad key N, "auto" the オート toggle,
+    // "rowN" a row button, "back" もどる.
+    void inputDuringThePause_data()
+    {
+        QTest::addColumn<int>("question");
+        QTest::addColumn<QStringList>("answer");  // judged, and the pause begins
+        QTest::addColumn<QStringList>("during");  // during the pause
+        QTest::addColumn<QStringList>("judged");  // the record log's judgements, in the end
+        QTest::addColumn<int>("shown");           // the question on show in the end
+        QTest::addColumn<QString>("box");         // the answer box in the end
+        QTest::addColumn<bool>("autoMode");
+        QTest::newRow("4 4 is 44, a wrong answer; 8 waits for its second digit")
+            << questionOf(6, 7) << QStringList{"4", "2"} << QStringList{"4", "4", "8"}
+            << QStringList{"1 : 6 * 7 = 42 -> ○", "2 : 6 * 8 = 44 -> ×"} << questionOf(6, 8) << "8" << true;
+        QTest::newRow("1 2 1 5: two answers ahead")
+            << questionOf(3, 3) << QStringList{"9"} << QStringList{"1", "2", "1", "5"}
+            << QStringList{"1 : 3 * 3 = 9 -> ○", "2 : 3 * 4 = 12 -> ○", "3 : 3 * 5 = 15 -> ○"} << questionOf(3, 6)
+            << "" << true;
+        QTest::newRow("6 6 after 3x1: 6 for 3x2, 6 for 3x3")
+            << questionOf(3, 1) << QStringList{"3"} << QStringList{"6", "6"}
+            << QStringList{"1 : 3 * 1 = 3 -> ○", "2 : 3 * 2 = 6 -> ○", "3 : 3 * 3 = 6 -> ×"} << questionOf(3, 3) << ""
+            << true;
+        QTest::newRow("4 4 after 7x1: 44 for 7x2")
+            << questionOf(7, 1) << QStringList{"7"} << QStringList{"4", "4"}
+            << QStringList{"1 : 7 * 1 = 7 -> ○", "2 : 7 * 2 = 44 -> ×"} << questionOf(7, 2) << "" << true;
+        QTest::newRow("one key pressed five times: five answers")
+            << 1 << QStringList{"1"} << QStringList{"5", "5", "5", "5", "5"}
+            << QStringList{"1 : 1 * 1 = 1 -> ○", "2 : 1 * 2 = 5 -> ×", "3 : 1 * 2 = 5 -> ×", "4 : 1 * 2 = 5 -> ×",
+                           "5 : 1 * 2 = 5 -> ×", "6 : 1 * 2 = 5 -> ×"}
+            << 2 << "" << true;
+        QTest::newRow("keypad 1 then 2 is 12; 4 waits")
+            << questionOf(2, 6) << QStringList{"k1", "k2"} << QStringList{"k1", "k2", "k4"}
+            << QStringList{"1 : 2 * 6 = 12 -> ○", "2 : 2 * 7 = 12 -> ×"} << questionOf(2, 7) << "4" << true;
+        QTest::newRow("keypad 4 then オート: auto mode ends")
+            << 1 << QStringList{"1"} << QStringList{"k4", "auto"}
+            << QStringList{"1 : 1 * 1 = 1 -> ○", "2 : 1 * 2 = 4 -> ×"} << 2 << "" << false;
+        QTest::newRow("keypad 4 then a row button")
+            << 1 << QStringList{"1"} << QStringList{"k4", "row5"}
+            << QStringList{"1 : 1 * 1 = 1 -> ○", "2 : 1 * 2 = 4 -> ×"} << questionOf(5, 1) << "" << true;
+        QTest::newRow("keypad 4 then もどる")
+            << 1 << QStringList{"1"} << QStringList{"k4", "back"}
+            << QStringList{"1 : 1 * 1 = 1 -> ○", "2 : 1 * 2 = 4 -> ×"} << 1 << "" << true;
+    }
+    void inputDuringThePause()
+    {
+        QFETCH(int, question);
+        QFETCH(QStringList, answer);
+        QFETCH(QStringList, during);
+        QFETCH(QStringList, judged);
+        QFETCH(int, shown);
+        QFETCH(QString, box);
+        QFETCH(bool, autoMode);
+        Window win;
+        win.goTo(question);
+        win.click(win.toggle(10));
+        quint64 ms = 100000;
+        for (const QString &word : answer)
+            act(win, word, ms);
+        QVERIFY(win.clock.pausing());
+        for (const QString &word : during)
+            act(win, word, ms);
+        QCOMPARE(win.log().size(), 1 + 1); // nothing handled during the pause
+        win.pausesEnd();
+        QCOMPARE(win.log().mid(1), judged);
+        QCOMPARE(win.question(), shown);
+        QCOMPARE(win.panel(5), box);
+        QCOMPARE(win.toggle(10)->isChecked(), autoMode);
+    }
+
+    // An answer typed during the pause was typed before its question was on
+    // show: it has no time. Once the child types on the question shown, the
+    // time counts again.
+    void answersTypedDuringThePauseHaveNoTime()
     {
         Window win;
+        QVERIFY(QTest::qWaitForWindowActive(win.form.get())); // time counts while the window is active
+        win.goTo(questionOf(3, 1));
+        win.click(win.toggle(10));
+        win.clock.t = win.clock.t.addMSecs(2000);
+        win.type(QStringLiteral("3"));
+        win.type(QStringLiteral("6")); // for 3x2, during the pause
+        win.pausesEnd();
+        win.clock.t = win.clock.t.addMSecs(1500);
+        win.type(QStringLiteral("9")); // 3x3, on show for 1.5 s
+        QCOMPARE(win.log().mid(1), QStringList({"1 : 3 * 1 = 3 -> ○", "2 : 3 * 2 = 6 -> ○", "3 : 3 * 3 = 9 -> ○"}));
+        QCOMPARE(win.answerTimes.ms, QList<qint64>({2000, -1, 1500}));
+    }
+
+    // A child pounds a key of the keypad in auto mode, then closes the
+    // window: the close is asked as soon as the pause on show is over, before
+    // the clicks that wait; each click is the child's and is handled after it,
+    // unless the child closes the window.
+    void poundedKeypadInAutoMode_data()
+    {
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("judgements");
+        QTest::newRow("the close answered いいえ: every click judged") << false << 40;
+        QTest::newRow("the close answered はい: the clicks that wait go") << true << 1;
+    }
+    void poundedKeypadInAutoMode()
+    {
+        QFETCH(bool, closes);
+        QFETCH(int, judgements);
+        QTemporaryDir dir;
+        Window win(dir.filePath(QStringLiteral("RecLog.txt")));
+        win.dialogs.answers = {closes};
         win.click(win.toggle(10));
         for (int i = 0; i < 40; ++i)
             win.click(win.button(6)); // "３", wrong for 1x1
@@ -402,24 +533,12 @@ private slots:
         QVERIFY(!win.form->close()); // waits for the end of the pause
         QCOMPARE(win.dialogs.asked, QStringList());
         win.pauseEnds();
-        QCOMPARE(win.dialogs.asked, QStringList{"おわりますか？"}); // answered No
-        QCOMPARE(win.log().size(), 1 + 2); // the one click that stood for the others
-        win.pauseEnds();
-        QCOMPARE(win.log().size(), 1 + 2);
-        QVERIFY(!win.clock.pausing());
-    }
-
-    // Keys typed during the pause are the next answer's, in their order.
-    void keysTypedDuringThePauseAnswerTheNextQuestion()
-    {
-        Window win;
-        win.goTo(questionOf(3, 3));
-        win.click(win.toggle(10));
-        win.type(QStringLiteral("912"));
-        QCOMPARE(win.log().size(), 1 + 1);
-        win.pauseEnds();
-        QCOMPARE(win.log().mid(1), QStringList({"1 : 3 * 3 = 9 -> ○", "2 : 3 * 4 = 12 -> ○"}));
-        QCOMPARE(win.mark(), QStringLiteral("○"));
+        QCOMPARE(win.dialogs.asked, QStringList{"おわりますか？"});
+        QCOMPARE(win.log().size(), closes ? 1 + 1 + 1 : 1 + 2); // the end line, or the next click's judgement
+        win.pausesEnd();
+        QCOMPARE(win.dialogs.asked.size(), 1);
+        QCOMPARE(win.log().filter(QStringLiteral(" : 1 * 1 = 3 -> ×")).size(), judgements);
+        QCOMPARE(win.form->isVisible(), !closes);
     }
 
     // The next digit takes the last judgement's mark away, from the keyboard
