@@ -333,8 +333,8 @@ void TestSettings::publishedNameOfAChildWithoutName()
     c.addChild(QString());
     c.addChild(QString());
     c.addChild(QStringLiteral("は/な"));
-    QCOMPARE(c.publishedName(Child{4, QString()}), QStringLiteral("は／な"));
-    QCOMPARE(c.publishedName(Child{3, QString()}), QStringLiteral("s3-07-3"));
+    QCOMPARE(c.publishedName(Child{4, QString(), QString()}), QStringLiteral("は／な"));
+    QCOMPARE(c.publishedName(Child{3, QString(), QString()}), QStringLiteral("s3-07-3"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
