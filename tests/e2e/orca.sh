@@ -174,7 +174,7 @@ expect_own "ばつ"
 
 step "Tab reaches 一の段, read with its state; Space presses it"
 listen
-tab_to "radio button:一の段"
+tab_to "radio button:いちの だん"
 expect_said "一の段"
 expect_said "selected ラジオボタン"
 listen

@@ -180,6 +180,22 @@ private slots:
         QCOMPARE(h.settle(), QStringList{"ばつなおし はじめ。 1 かける 2。 いんにが"});
     }
 
+    // After a random run with no answer there is nothing to go through
+    // again: the toggle comes up and goes grey, and the child hears why.
+    void aRedoWithNothingToGoThroughSaysWhy()
+    {
+        Heard h;
+        h.win.answerAll({{2, QStringLiteral("00")}});
+        h.win.click(h.win.toggle(13)); // ランダム, and off again at once
+        h.win.click(h.win.toggle(13));
+        QVERIFY(h.win.toggle(14)->isEnabled());
+        h.settle();
+        h.said.clear();
+        h.win.click(h.win.toggle(14));
+        QVERIFY(!h.win.toggle(14)->isEnabled());
+        QCOMPARE(h.settle(), QStringList{spokenNothingToRedo()});
+    }
+
     // Each utterance is a notification that appears in the window's status
     // bar, the only one showing, so that the status bar holds what was said last.
     void anUtteranceIsANotificationInTheStatusBar()
