@@ -16,7 +16,7 @@ export LANG=ja_JP.UTF-8
 CHOOSER='だれがれんしゅうする？'
 settings=$XDG_CONFIG_HOME/Rimpo/kuku99.ini
 mkdir -p "$(dirname "$settings")"
-printf '[children]\n1=太郎\n2=はなこ\n\n[readings]\n1=たろう\n' >"$settings"
+printf '[children]\n1=結衣\n2=はなこ\n\n[readings]\n1=ゆい\n' >"$settings"
 
 # expect_all_sayable: every name and description that a screen reader reads
 # in the program's showing windows is one a voice says.
@@ -27,6 +27,8 @@ expect_all_sayable() {
   [[ $A11Y_OUT == "checked $checked" ]] || fail "texts a voice cannot say (role, text, characters):"$'\n'"$A11Y_OUT"
 }
 
+# The whole table is typed below: Orca does not read out each key.
+ORCA_KEY_ECHO=false
 start_speech
 start_orca
 dir=$(new_program_folder prog)
@@ -36,16 +38,16 @@ listen
 start_program "$dir"
 wait_window "^$CHOOSER\$" "$PROGRAM_PID"
 chooser=$WID
-expect_said_in_order "*だれがれんしゅうする？*" "*たろう*"
+expect_said_in_order "*だれがれんしゅうする？*" "*ゆい*"
 expect_all_sayable
 listen
 keys "$chooser" Down
 expect_said "*はなこ*"
 listen
 keys "$chooser" Up
-expect_said "*たろう*"
+expect_said "*ゆい*"
 
-step "太郎 chosen: the first question is said after the question who practises"
+step "結衣 chosen: the first question is said after the question who practises"
 listen
 keys "$chooser" Return
 wait_window "$MAIN_TITLE" "$PROGRAM_PID"
@@ -64,6 +66,7 @@ for ((d = 1; d <= 9; d++)); do
   done
 done
 wait_shows answer "81"
+expect_said "まる、はちじゅういち"
 
 step "ばつなおし: its first question, said after its begin; wrong again"
 tab_to "check box:ばつなおし"

@@ -29,7 +29,9 @@ start_orca() {
   # Orca refuses to start beside another Orca of the same user.
   pgrep -u "$(id -u)" -x orca >/dev/null && fail "another Orca runs for this user; stop it first"
   mkdir -p "$E2E_TMP/orca"
-  cat >"$E2E_TMP/orca/user-settings.conf" <<'JSON'
+  # ORCA_KEY_ECHO=false: no key said as it is typed (a test that types the
+  # whole table, which Orca would be reading out long after).
+  cat >"$E2E_TMP/orca/user-settings.conf" <<JSON
 {
     "general": {"startingProfile": ["Default", "default"], "activeProfile": ["Default", "default"]},
     "profiles": {
@@ -47,6 +49,7 @@ start_orca() {
             "keyboardLayout": 1,
             "enableBraille": false,
             "enableSound": false,
+            "enableKeyEcho": ${ORCA_KEY_ECHO:-true},
             "pronunciations": {},
             "keybindings": {}
         }
