@@ -49,11 +49,13 @@ Announcer::Announcer(QWidget *window, const QAbstractButton *hideReadings)
 void Announcer::questionShown(int q)
 {
     m_question = q;
+    m_asked = q;
     say(Question, spokenQuestion(q, !m_hideReadings || !m_hideReadings->isChecked()));
 }
 
 void Announcer::judged(int q, bool right)
 {
+    m_judged = q;
     say(Judgement, spokenJudgement(q, right));
 }
 
@@ -111,10 +113,16 @@ void Announcer::speak()
     // what it has to say until it is, and then until it has settled.
     if (!screenReaderActive() || !window()->isActiveWindow() || m_settle->isActive())
         return;
+    // A mark goes with the question it judged: a question judged before it
+    // was said (keys typed ahead in auto mode) is said first, then its mark;
+    // a mark of a question said before comes ahead of the next question.
+    std::array<Part, Parts> order{Notice, Run, Judgement, Answer, Question};
+    if (!m_pending[Question].isEmpty() && !m_pending[Judgement].isEmpty() && m_asked == m_judged)
+        order = {Notice, Run, Question, Judgement, Answer};
     QStringList parts;
-    for (QString &part : m_pending)
-        if (!part.isEmpty())
-            parts << std::exchange(part, QString());
+    for (Part p : order)
+        if (!m_pending[p].isEmpty())
+            parts << std::exchange(m_pending[p], QString());
     if (parts.isEmpty())
         return;
     const QString text = parts.join(QStringLiteral("。 "));

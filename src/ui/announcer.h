@@ -61,6 +61,8 @@ private:
 
     const QAbstractButton *m_hideReadings;
     int m_question = 0; // the question on show
+    int m_asked = 0;    // the question of the pending question part
+    int m_judged = 0;   // the question of the pending judgement part
     std::array<QString, Parts> m_pending;
     bool m_queued = false;
     // A window that has just appeared sends the screen reader a flood of

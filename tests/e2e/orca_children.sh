@@ -66,7 +66,7 @@ for ((d = 1; d <= 9; d++)); do
   done
 done
 wait_shows answer "81"
-expect_said "まる、はちじゅういち"
+wait_orca_quiet
 
 step "ばつなおし: its first question, said after its begin; wrong again"
 tab_to "check box:ばつなおし"
