@@ -18,15 +18,16 @@ std::optional<Child> chooseChild(Dialogs &dialogs)
     const QList<Child> all = settings.children();
     if (all.size() == 1)
         return all.first();
-    QStringList names;
+    QStringList names, said;
     int focused = 0;
     const int last = settings.currentChild().id;
     for (const Child &c : all) {
         if (c.id == last)
             focused = int(names.size());
         names << Settings::displayName(c);
+        said << Settings::spokenName(c);
     }
-    ChildChooser chooser(names, focused);
+    ChildChooser chooser(names, focused, nullptr, said);
     if (chooser.exec() != QDialog::Accepted || chooser.chosen() < 0)
         return std::nullopt;
     const Child child = all[chooser.chosen()];

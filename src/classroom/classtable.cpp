@@ -1,7 +1,7 @@
 #include "classroom/classtable.h"
 
 #include "classroom/childtally.h"
-#include "classroom/nameorder.h"
+#include "settings/nameorder.h"
 #include "report/texts.h"
 
 #include <QCollator>
@@ -161,11 +161,11 @@ bool exportClassCsv(const QString &folder, QIODevice &out, QString *error)
     return true;
 }
 
-QString childReading(const Child &)
+QString childReading(const Child &child)
 {
-    // The settings hold no reading of a child's name: the class list reads
-    // the names themselves.
-    return QString();
+    // The reading a parent gave (よみ) places a name in kanji where KAKASI
+    // would guess it wrong; without one the class list reads the name itself.
+    return child.reading;
 }
 
 QStringList journalsIn(const QString &folder, const Settings &settings)

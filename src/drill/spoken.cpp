@@ -55,6 +55,12 @@ QString spokenRedoBegan()
     return QStringLiteral("ばつなおし はじめ");
 }
 
+QString spokenNothingToRedo()
+{
+    return QStringLiteral("ばつなおしは できません。 なおす もんだいが ありません。 "
+                          "テストか ランダムで こたえてから おしてね");
+}
+
 QString spokenElapsed(qint64 ms)
 {
     const qint64 t = std::llabs(ms) % 86400000;
@@ -84,4 +90,38 @@ QString spokenStatus(int status)
 QString spokenCell(int q, int status)
 {
     return recited(q) + QStringLiteral("　") + spokenStatus(status);
+}
+
+QString spokenCaption(const QString &shown)
+{
+    static const struct {
+        const char *shown;
+        const char *said;
+    } words[] = {{"時間", "じかん"}, {"分", "ふん"}, {"秒", "びょう"}, {"段", "だん"},
+                 {"○", "まる"},      {"◎", "にじゅうまる"}, {"△", "さんかく"}, {"□", "しかく"},
+                 {"■", "しかく"},    {"×", "ばつ"}, {"＝", "は"}};
+    QString text;
+    text.reserve(shown.size());
+    for (const QChar c : shown) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            text += QChar(u - 0xFF10 + '0');
+        else if (c.isSpace() && u != 0x3000)
+            text += QLatin1Char(' ');
+        else
+            text += c;
+    }
+    for (const auto &w : words)
+        text.replace(QString::fromUtf8(w.shown), QString::fromUtf8(w.said));
+    return text;
+}
+
+QString spokenSheet(const QList<int> &facts)
+{
+    if (facts.isEmpty())
+        return QStringLiteral("れんしゅうする くくは ありません");
+    QString text = QStringLiteral("れんしゅうする くくは %1つ").arg(facts.size());
+    for (int i = 0; i < facts.size(); ++i)
+        text += QStringLiteral("。 %1、").arg(i + 1) + spokenQuestion(facts[i], false);
+    return text;
 }

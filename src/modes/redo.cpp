@@ -80,6 +80,9 @@ RedoStep toggleRedo(Drill &drill, bool down, const RedoPrompts &prompts)
     PracticeSheet sheet;
     sheet.count = Get_WrgQMTX(st, sheet.text);
     sheet.caption = practiceSheetCaption(sheet.count);
+    for (int q = 1; q <= 81; ++q)
+        if (isWeak(st.status(q)))
+            sheet.facts << q;
     if (sheet.count > 0)
         prompts.showSheet(sheet);
     step.runEnded = true;

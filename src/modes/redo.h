@@ -23,6 +23,7 @@ struct PracticeSheet {
     int count = 0;
     QString text;
     QString caption;
+    QList<int> facts; // the facts of the lines, by number
 };
 
 // What the window asks and shows in the middle of ending a redo.

@@ -6,6 +6,24 @@
 
 const char *const AppTitle = "九九をおぼえよう！";
 
+namespace {
+
+// A box's title and question as a screen reader says them: a voice cannot
+// read kanji, × or 『』.
+void sayAs(QMessageBox &box, const QString &title, const QString &text)
+{
+    box.setAccessibleName(title);
+    QString said = text;
+    said.replace(QStringLiteral("×なおし"), QStringLiteral("ばつなおし"));
+    said.replace(QChar(u'『'), QChar(u'「')).replace(QChar(u'』'), QChar(u'」'));
+    if (QWidget *label = box.findChild<QWidget *>(QStringLiteral("qt_msgbox_label")))
+        label->setAccessibleName(said);
+}
+
+const char *const AppTitleSaid = "くくを おぼえよう！";
+
+} // namespace
+
 QString withFullStop(const QString &text)
 {
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
@@ -22,6 +40,7 @@ bool MessageBoxDialogs::confirm(const QString &text)
     QPushButton *no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    sayAs(box, QStringLiteral("かくにん"), text);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return box.clickedButton() == yes;
@@ -30,6 +49,7 @@ bool MessageBoxDialogs::confirm(const QString &text)
 void MessageBoxDialogs::error(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(AppTitle), withFullStop(text), QMessageBox::Ok);
+    box.setAccessibleName(QString::fromUtf8(AppTitleSaid));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -37,6 +57,7 @@ void MessageBoxDialogs::error(const QString &text)
 void MessageBoxDialogs::errorKeepingKeys(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(AppTitle), withFullStop(text), QMessageBox::Ok);
+    box.setAccessibleName(QString::fromUtf8(AppTitleSaid));
     QEventLoop shown;
     QObject::connect(&box, &QDialog::finished, &shown, &QEventLoop::quit);
     box.show();

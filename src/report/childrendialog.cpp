@@ -24,7 +24,7 @@
 ChildrenDialog::ChildrenDialog(QWidget *parent, const QString &settingsFile)
     : QDialog(parent),
       settings_(settingsFile.isEmpty() ? std::make_unique<Settings>() : std::make_unique<Settings>(settingsFile)),
-      list_(new QListWidget), name_(new QLineEdit), folder_(new QLineEdit), problem_(new QLabel),
+      list_(new QListWidget), name_(new QLineEdit), reading_(new QLineEdit), folder_(new QLineEdit), problem_(new QLabel),
       rename_(new QPushButton(QStringLiteral("なまえをかえる(&R)"))), remove_(new QPushButton(QStringLiteral("はずす(&D)"))),
       open_(new QPushButton(QStringLiteral("きろくを見る(&O)")))
 {
@@ -38,6 +38,13 @@ ChildrenDialog::ChildrenDialog(QWidget *parent, const QString &settingsFile)
     name_->setPlaceholderText(QStringLiteral("なまえ"));
     name_->setAccessibleName(QStringLiteral("なまえ"));
     name_->setMaxLength(Settings::MaxNameChars * 2);
+    // How the name is said by a screen reader and placed in the class list:
+    // a name in kanji needs it, and KAKASI's guess may be wrong (結衣 is
+    // guessed けつい, not ゆい), so the parent sees it and may change it.
+    reading_->setObjectName(QStringLiteral("reading"));
+    reading_->setPlaceholderText(QStringLiteral("よみ（かな）"));
+    reading_->setAccessibleName(QStringLiteral("よみ"));
+    reading_->setMaxLength(Settings::MaxNameChars * 2);
     problem_->setObjectName(QStringLiteral("problem"));
     problem_->setStyleSheet(QStringLiteral("color: #b00000"));
     auto *add = new QPushButton(QStringLiteral("ついか(&A)"));
@@ -47,6 +54,7 @@ ChildrenDialog::ChildrenDialog(QWidget *parent, const QString &settingsFile)
 
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(name_, 1);
+    nameRow->addWidget(reading_, 1);
     nameRow->addWidget(add);
     nameRow->addWidget(rename_);
     auto *buttons = new QHBoxLayout;
@@ -86,6 +94,15 @@ ChildrenDialog::ChildrenDialog(QWidget *parent, const QString &settingsFile)
 
     connect(add, &QPushButton::clicked, this, &ChildrenDialog::addChild);
     connect(name_, &QLineEdit::returnPressed, this, &ChildrenDialog::addChild);
+    connect(reading_, &QLineEdit::returnPressed, this, &ChildrenDialog::addChild);
+    // The guess follows the name typed until the parent writes a reading of
+    // their own.
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString &name) {
+        if (reading_->text() != guessed_)
+            return;
+        guessed_ = Settings::readingGuess(name);
+        reading_->setText(guessed_);
+    });
     connect(rename_, &QPushButton::clicked, this, &ChildrenDialog::renameChild);
     connect(remove_, &QPushButton::clicked, this, &ChildrenDialog::removeChild);
     connect(open_, &QPushButton::clicked, this, &ChildrenDialog::openReport);
@@ -110,6 +127,7 @@ void ChildrenDialog::refill(int selectId)
     for (const Child &c : settings_->children()) {
         auto *item = new QListWidgetItem(Settings::displayName(c), list_);
         item->setData(Qt::UserRole, c.id);
+        item->setData(Qt::AccessibleTextRole, Settings::spokenName(c));
         if (c.id == selectId)
             list_->setCurrentItem(item);
     }
@@ -146,7 +164,10 @@ bool ChildrenDialog::addChild()
     if (showProblem(settings_->nameProblem(name_->text())))
         return false;
     const int id = settings_->addChild(name_->text());
+    settings_->setReading(id, reading_->text());
     name_->clear();
+    reading_->clear();
+    guessed_.clear();
     refill(id);
     return true;
 }
@@ -157,7 +178,10 @@ bool ChildrenDialog::renameChild()
     if (id <= 0 || showProblem(settings_->nameProblem(name_->text(), id)))
         return false;
     settings_->renameChild(id, name_->text());
+    settings_->setReading(id, reading_->text());
     name_->clear();
+    reading_->clear();
+    guessed_.clear();
     refill(id);
     return true;
 }

@@ -24,6 +24,8 @@ public:
 
     QListWidget *list() const { return list_; }
     QLineEdit *nameEdit() const { return name_; }
+    // The name's reading (よみ), KAKASI's guess until the parent types one.
+    QLineEdit *readingEdit() const { return reading_; }
     QLineEdit *folderEdit() const { return folder_; }
     QLabel *problemLabel() const { return problem_; }
 
@@ -44,6 +46,8 @@ private:
     std::unique_ptr<Settings> settings_;
     QListWidget *list_;
     QLineEdit *name_;
+    QLineEdit *reading_;
+    QString guessed_; // the reading last guessed for the name typed
     QLineEdit *folder_;
     QLabel *problem_;
     QPushButton *rename_;

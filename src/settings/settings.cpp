@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "journal/journal.h"
+#include "settings/nameorder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -146,7 +147,7 @@ Settings::Read Settings::read() const
         const int id = key.toInt(&isNumber);
         if (!isNumber || id <= 0)
             continue;
-        const Child child{id, shownName(settings_->value(key).toString())};
+        const Child child{id, shownName(settings_->value(key).toString()), QString()};
         const auto same = keyOf.constFind(id);
         if (same == keyOf.constEnd()) {
             keyOf.insert(id, key);
@@ -266,6 +267,16 @@ void Settings::renameChild(int id, const QString &name)
     settings_->sync();
 }
 
+void Settings::setReading(int id, const QString &reading)
+{
+    const QString trimmed = shownName(reading).trimmed();
+    if (trimmed.isEmpty())
+        settings_->remove(childKey(ChildReading, id));
+    else
+        settings_->setValue(childKey(ChildReading, id), trimmed);
+    settings_->sync();
+}
+
 void Settings::removeChild(int id)
 {
     if (children().size() <= 1)
@@ -294,6 +305,35 @@ QString Settings::nameProblem(const QString &name, int id) const
             return QStringLiteral("おなじなまえの子がいます");
     }
     return QString();
+}
+
+bool Settings::sayable(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 0x20 && u <= 0x7E) || (u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30FA)
+            || u == 0x30FC || u == 0x3000 || u == 0x3001 || u == 0x3002 || u == 0x300C || u == 0x300D
+            || u == 0xFF01 || u == 0xFF1F || u == 0xFF08 || u == 0xFF09 || u == 0xFF1A;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString Settings::readingGuess(const QString &name)
+{
+    const QString guess = nameReading(shownName(name).trimmed());
+    return sayable(guess) ? guess : QString();
+}
+
+QString Settings::spokenName(const Child &child)
+{
+    if (!child.reading.isEmpty() && sayable(child.reading))
+        return child.reading;
+    const QString guess = readingGuess(child.name);
+    if (!guess.isEmpty())
+        return guess;
+    return QStringLiteral("こども %1").arg(child.id);
 }
 
 QString Settings::classFolder() const

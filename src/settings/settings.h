@@ -12,7 +12,11 @@
 //
 //   [children]
 //   1=たろう
-//   2=はなこ
+//   2=花子
+//
+//   [readings]
+//   2=はなこ                 how a name is said (kana), for a screen reader and
+//                            the class list's order; none: KAKASI's guess
 //
 // Every value of the file is declared once, in SettingsFile below, with its
 // key, type, default and range (as KDE's .kcfg files declare theirs); the
@@ -44,6 +48,7 @@ class QSettings;
 struct Child {
     int id = 1;
     QString name; // may be empty for the one child of a computer
+    QString reading; // the name's reading (よみ) in kana as a parent gave it; may be empty
 };
 
 namespace SettingsFile {
@@ -74,7 +79,8 @@ constexpr Number PublishSeconds{"publishSeconds", 180, 1, 24 * 60 * 60};
 // The children: their names, whose keys also say which children there are,
 // then any other value a child has.
 constexpr PerChild ChildName{"children", &Child::name};
-constexpr PerChild PerChildValues[] = {ChildName};
+constexpr PerChild ChildReading{"readings", &Child::reading};
+constexpr PerChild PerChildValues[] = {ChildName, ChildReading};
 
 } // namespace SettingsFile
 
@@ -104,6 +110,8 @@ public:
     // (a removed child's journal stays, and is never given to a new child).
     int addChild(const QString &name);
     void renameChild(int id, const QString &name);
+    // The reading (よみ) of a child's name; empty forgets it.
+    void setReading(int id, const QString &reading);
     // The journal file stays where it is. The last child is never removed.
     void removeChild(int id);
 
@@ -117,6 +125,17 @@ public:
 
     // The name to show: the child's, or "こども N" for one without a name.
     static QString displayName(const Child &child);
+    // The name as a screen reader says it: the reading a parent gave, else
+    // the guess (readingGuess), else "こども N"; only characters a Japanese
+    // voice can say (kana, ASCII, a few marks).
+    static QString spokenName(const Child &child);
+    // The reading KAKASI guesses for a name, in hiragana (the name itself
+    // where it has no kanji); empty when the guess still holds characters a
+    // voice cannot say.
+    static QString readingGuess(const QString &name);
+    // Whether a voice says each character of `text` (hiragana, katakana,
+    // ASCII and the marks 、。「」！？（）：ー and the ideographic blank).
+    static bool sayable(const QString &text);
     // A name as it is shown wherever a name is shown (the question who
     // practises, the report, the class view): without the characters that
     // show nothing or turn the text about (right-to-left overrides and the

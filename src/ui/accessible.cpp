@@ -1,5 +1,7 @@
 #include "ui/accessible.h"
 
+#include "drill/spoken.h"
+
 #include "ui/announcer.h"
 #include "ui/logview.h"
 #include "ui/panel.h"
@@ -15,9 +17,11 @@
 namespace {
 
 // A caption drawn by the widget itself (Label, or a Panel that shows text),
-// read as static text: its name and its text are the caption, and nothing is
-// read while it is out of sight (the judgement mark waits hidden under the
-// answer panel with the last mark in it).
+// read as static text: its text is the caption as drawn, its name the words
+// a voice says for it (the name the layout gives, else the caption in words:
+// "3 じかん 5 ふん" for "3 時間 5 分", "まる" for ○), and nothing is read
+// while it is out of sight (the judgement mark waits hidden under the answer
+// panel with the last mark in it).
 class CaptionInterface : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     CaptionInterface(QWidget *w, QString (*caption)(const QWidget *))
@@ -34,8 +38,12 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name)
-            return shown();
+        if (t == QAccessible::Name) {
+            if (!widget()->isVisible())
+                return QString();
+            const QString given = widget()->accessibleName();
+            return given.isEmpty() ? spokenCaption(shown()) : given;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -181,8 +189,10 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name)
-            return button()->text();
+        if (t == QAccessible::Name) {
+            const QString given = button()->accessibleName();
+            return given.isEmpty() ? spokenCaption(button()->text()) : given;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -252,7 +262,7 @@ public:
         if (t != QAccessible::Name || !m_grid || !m_grid->isVisible())
             return QString();
         // The headers are drawn with blanks in front, for the look only.
-        return m_grid->cellText(m_col, m_row).trimmed();
+        return spokenCaption(m_grid->cellText(m_col, m_row)).trimmed();
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -411,8 +421,8 @@ public:
                     cells << cell;
         return cells;
     }
-    QString columnDescription(int column) const override { return grid()->cellText(column + 1, 0).trimmed(); }
-    QString rowDescription(int row) const override { return grid()->cellText(0, row + 1).trimmed(); }
+    QString columnDescription(int column) const override { return spokenCaption(grid()->cellText(column + 1, 0)).trimmed(); }
+    QString rowDescription(int row) const override { return spokenCaption(grid()->cellText(0, row + 1)).trimmed(); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return Data; }
@@ -498,7 +508,8 @@ void notifyTextChanged(QWidget *control, const QString &before)
     QAccessible::updateAccessibility(&name);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
     if (iface && iface->textInterface()) {
-        QAccessibleTextUpdateEvent text(control, 0, before, iface->text(QAccessible::Name));
+        QAccessibleTextInterface *shown = iface->textInterface();
+        QAccessibleTextUpdateEvent text(control, 0, before, shown->text(0, shown->characterCount()));
         QAccessible::updateAccessibility(&text);
     }
 }

@@ -20,14 +20,16 @@
 #include <QWidget>
 #include <array>
 
+class QTimer;
+
 class QAbstractButton;
 
 class Announcer : public QWidget {
     Q_OBJECT
 public:
-    // Lives in `window`; reads `hideReadings` (「読みをけす」) to know whether
-    // the child sees a question's reading.
-    Announcer(QWidget *window, const QAbstractButton *hideReadings);
+    // Lives in `window`; reads `hideReadings` (「読みをけす」, if any) to know
+    // whether the child sees a question's reading.
+    Announcer(QWidget *window, const QAbstractButton *hideReadings = nullptr);
 
     void questionShown(int q);
     void judged(int q, bool right);
@@ -35,6 +37,11 @@ public:
     void runBegan(RunKind kind);
     void runEnded(qint64 elapsedMs);
     void redoBegan();
+    // 「×なおし」 was pressed with nothing to go through again.
+    void nothingToRedo();
+    // Any other text, said with the next utterance (a box's contents as it
+    // opens).
+    void notice(const QString &text);
 
 signals:
     // Each utterance as it goes to the screen reader.
@@ -47,14 +54,21 @@ private:
     // The parts of one utterance, in the order they are said. A newer part of
     // a kind replaces the older one: a question shown twice in one action is
     // said once, the last one.
-    enum Part { Run, Judgement, Answer, Question, Parts };
+    enum Part { Notice, Run, Judgement, Answer, Question, Parts };
     void say(Part part, const QString &text);
     void speak();
+    void speakSoon();
 
     const QAbstractButton *m_hideReadings;
     int m_question = 0; // the question on show
+    int m_asked = 0;    // the question of the pending question part
+    int m_judged = 0;   // the question of the pending judgement part
     std::array<QString, Parts> m_pending;
     bool m_queued = false;
+    // A window that has just appeared sends the screen reader a flood of
+    // events, and Orca throws away the notifications among them: what it
+    // has to say then waits until the flood has gone by.
+    QTimer *m_settle;
     // Notifications take turns, so that the screen reader, which reads one a
     // little after it appeared, still finds its text and not the next one's.
     std::array<QWidget *, 3> m_notices{};

@@ -34,7 +34,8 @@ constexpr int ButtonHeight = 64;
 
 } // namespace
 
-ChildChooser::ChildChooser(const QStringList &names, int focused, QWidget *parent) : QDialog(parent)
+ChildChooser::ChildChooser(const QStringList &names, int focused, QWidget *parent, const QStringList &said)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("ChildChooser"));
     setWindowTitle(QString::fromUtf8(Question));
@@ -60,7 +61,11 @@ ChildChooser::ChildChooser(const QStringList &names, int focused, QWidget *paren
         auto *b = new QPushButton(fm.elidedText(names[i], Qt::ElideRight, ButtonMaxTextWidth), list);
         b->setObjectName(QStringLiteral("child%1").arg(i + 1));
         b->setFont(font);
-        b->setAccessibleName(names[i]);
+        // The tooltip shows a long name whole; a screen reader says the
+        // reading in its place.
+        const QString spoken = said.value(i).isEmpty() ? names[i] : said[i];
+        b->setAccessibleName(spoken);
+        b->setAccessibleDescription(spoken);
         b->setToolTip(names[i]);
         b->setFocusPolicy(Qt::StrongFocus);
         b->setAutoDefault(true);

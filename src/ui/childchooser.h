@@ -1,7 +1,7 @@
 // The question a computer with more than one child asks before the main
 // window opens: 「だれがれんしゅうする？」, with one large button per name.
 // Each is a real push button that takes the keyboard focus and carries the
-// child's name for a screen reader; Tab and the arrow keys move between them,
+// name's reading (よみ) for a screen reader, which cannot read kanji; Tab and the arrow keys move between them,
 // Enter or Space chooses.
 #pragma once
 
@@ -16,8 +16,10 @@ class ChildChooser : public QDialog {
     Q_OBJECT
 public:
     // `focused`: the index of the name that has the focus at first (the
-    // child who practised last).
-    explicit ChildChooser(const QStringList &names, int focused = 0, QWidget *parent = nullptr);
+    // child who practised last). `said`: each name as a screen reader says
+    // it (by the same index; the name itself where missing).
+    explicit ChildChooser(const QStringList &names, int focused = 0, QWidget *parent = nullptr,
+                          const QStringList &said = {});
 
     // The index of the name chosen, -1 while none is.
     int chosen() const { return chosen_; }

@@ -101,24 +101,27 @@ std::vector<ControlRow> makeLayout()
 {
     return {
         CONTROL(Panel19, "Form1").at(0, 0, 787, 558).colour(Bk).bevels(bvRaised, bvLowered),
-        CONTROL(Label1, "Panel19").at(3, 3, 553, 67).caption("九九をおぼえよう！").font(67, clMaroon).inItalic(),
+        CONTROL(Label1, "Panel19").at(3, 3, 553, 67).caption("九九をおぼえよう！").font(67, clMaroon).inItalic().saidAs("くくを おぼえよう！"),
         toggle(CONTROL(SpeedButton10, "Panel19").at(8, 69, 51, 25), "オート", 2)
             .withHint("つぎのもんだいへじどうてきにく。"),
-        toggle(CONTROL(SpeedButton11, "Panel19").at(64, 69, 68, 25), "図をけす", 3),
-        toggle(CONTROL(SpeedButton16, "Panel19").at(137, 69, 80, 25), "読みをけす", 9),
-        toggle(CONTROL(SpeedButton15, "Panel19").at(221, 69, 26, 25), "逆", 8).withHint("九九をぎゃくじゅんでする。"),
+        toggle(CONTROL(SpeedButton11, "Panel19").at(64, 69, 68, 25), "図をけす", 3).saidAs("ずを けす"),
+        toggle(CONTROL(SpeedButton16, "Panel19").at(137, 69, 80, 25), "読みをけす", 9).saidAs("よみを けす"),
+        toggle(CONTROL(SpeedButton15, "Panel19").at(221, 69, 26, 25), "逆", 8)
+            .saidAs("ぎゃく")
+            .withHint("九九をぎゃくじゅんでする。", "くくを ぎゃくじゅんで する。"),
         toggle(CONTROL(SpeedButton12, "Panel19").at(255, 69, 65, 25), "テスト", 4),
         toggle(CONTROL(SpeedButton13, "Panel19").at(320, 69, 65, 25), "ランダム", 5)
-            .withHint("九九のかくにん。ランダムにもんだいがでる。"),
+            .withHint("九九のかくにん。ランダムにもんだいがでる。", "くくの かくにん。ランダムに もんだいが でる。"),
         toggle(CONTROL(SpeedButton14, "Panel19").at(385, 69, 72, 25), "×なおし", 7)
+            .saidAs("ばつなおし")
             .withHint("まちがったものをやりなおす。")
             .isDisabled(),
         readingPanel(CONTROL(Panel1, "Panel19"), 8, 99, 265, 41, "yomi1+yomi2", 27, clRed),
         readingPanel(CONTROL(Panel2, "Panel19"), 280, 99, 177, 41, "yomi3", 27, clRed),
         readingPanel(CONTROL(Panel3, "Panel19"), 8, 144, 97, 105, "dan", 67),
-        CONTROL(Label2, "Panel19").at(96, 168, 67, 67).caption("×").font(67),
+        CONTROL(Label2, "Panel19").at(96, 168, 67, 67).caption("×").font(67).saidAs("かける"),
         readingPanel(CONTROL(Panel4, "Panel19"), 152, 144, 97, 105, "kake", 67),
-        CONTROL(Label3, "Panel19").at(248, 160, 67, 67).caption("＝").font(67),
+        CONTROL(Label3, "Panel19").at(248, 160, 67, 67).caption("＝").font(67).saidAs("は"),
         readingPanel(CONTROL(Panel5, "Panel19"), 312, 144, 137, 105, "kotae", 67),
         CONTROL(Label4, "Panel5").at(-4, -20, 133, 133).caption("×").font(133, clRed).isHidden(),
         sunkenBox(CONTROL(Panel6, "Panel19"), 464, 81, 321, 353),
@@ -126,37 +129,38 @@ std::vector<ControlRow> makeLayout()
         key(CONTROL(Button1, "Panel6"), 224, 8, 89, 281, "つぎ", 33),
         key(CONTROL(Button2, "Panel6"), 8, 296, 145, 49, "おしえて", 33),
         key(CONTROL(Button3, "Panel6"), 8, 240, 113, 49, "もどる", 33),
-        key(CONTROL(Button4, "Panel6"), 8, 8, 65, 65, "１", 53),
-        key(CONTROL(Button5, "Panel6"), 80, 8, 65, 65, "２", 53),
-        key(CONTROL(Button6, "Panel6"), 152, 8, 65, 65, "３", 53),
-        key(CONTROL(Button7, "Panel6"), 8, 80, 65, 65, "４", 53),
-        key(CONTROL(Button8, "Panel6"), 80, 80, 65, 65, "５", 53),
-        key(CONTROL(Button9, "Panel6"), 152, 80, 65, 65, "６", 53),
-        key(CONTROL(Button10, "Panel6"), 8, 152, 65, 65, "７", 53),
-        key(CONTROL(Button11, "Panel6"), 80, 152, 65, 65, "８", 53),
-        key(CONTROL(Button12, "Panel6"), 152, 152, 65, 65, "９", 53),
-        key(CONTROL(Button13, "Panel6"), 152, 224, 65, 65, "０", 53),
+        key(CONTROL(Button4, "Panel6"), 8, 8, 65, 65, "１", 53).saidAs("1"),
+        key(CONTROL(Button5, "Panel6"), 80, 8, 65, 65, "２", 53).saidAs("2"),
+        key(CONTROL(Button6, "Panel6"), 152, 8, 65, 65, "３", 53).saidAs("3"),
+        key(CONTROL(Button7, "Panel6"), 8, 80, 65, 65, "４", 53).saidAs("4"),
+        key(CONTROL(Button8, "Panel6"), 80, 80, 65, 65, "５", 53).saidAs("5"),
+        key(CONTROL(Button9, "Panel6"), 152, 80, 65, 65, "６", 53).saidAs("6"),
+        key(CONTROL(Button10, "Panel6"), 8, 152, 65, 65, "７", 53).saidAs("7"),
+        key(CONTROL(Button11, "Panel6"), 80, 152, 65, 65, "８", 53).saidAs("8"),
+        key(CONTROL(Button12, "Panel6"), 152, 152, 65, 65, "９", 53).saidAs("9"),
+        key(CONTROL(Button13, "Panel6"), 152, 224, 65, 65, "０", 53).saidAs("0"),
         key(CONTROL(Button14, "Panel6"), 160, 296, 153, 49, "やりなおし", 33),
-        CONTROL(GroupBox1, "Panel19").at(204, 454, 581, 101).caption("段をえらぶ").font(24).colour(Bk),
-        rowButton(CONTROL(SpeedButton1, "GroupBox1"), 9, 26, "一の段").isDown(),
-        rowButton(CONTROL(SpeedButton2, "GroupBox1"), 121, 26, "二の段"),
-        rowButton(CONTROL(SpeedButton3, "GroupBox1"), 233, 26, "三の段"),
-        rowButton(CONTROL(SpeedButton4, "GroupBox1"), 345, 26, "四の段"),
-        rowButton(CONTROL(SpeedButton5, "GroupBox1"), 457, 26, "五の段"),
-        rowButton(CONTROL(SpeedButton6, "GroupBox1"), 65, 60, "六の段"),
-        rowButton(CONTROL(SpeedButton7, "GroupBox1"), 177, 60, "七の段"),
-        rowButton(CONTROL(SpeedButton8, "GroupBox1"), 289, 60, "八の段"),
-        rowButton(CONTROL(SpeedButton9, "GroupBox1"), 401, 60, "九の段"),
+        CONTROL(GroupBox1, "Panel19").at(204, 454, 581, 101).caption("段をえらぶ").font(24).saidAs("だんを えらぶ").colour(Bk),
+        rowButton(CONTROL(SpeedButton1, "GroupBox1"), 9, 26, "一の段").saidAs("いちの だん").isDown(),
+        rowButton(CONTROL(SpeedButton2, "GroupBox1"), 121, 26, "二の段").saidAs("にの だん"),
+        rowButton(CONTROL(SpeedButton3, "GroupBox1"), 233, 26, "三の段").saidAs("さんの だん"),
+        rowButton(CONTROL(SpeedButton4, "GroupBox1"), 345, 26, "四の段").saidAs("しの だん"),
+        rowButton(CONTROL(SpeedButton5, "GroupBox1"), 457, 26, "五の段").saidAs("ごの だん"),
+        rowButton(CONTROL(SpeedButton6, "GroupBox1"), 65, 60, "六の段").saidAs("ろくの だん"),
+        rowButton(CONTROL(SpeedButton7, "GroupBox1"), 177, 60, "七の段").saidAs("しちの だん"),
+        rowButton(CONTROL(SpeedButton8, "GroupBox1"), 289, 60, "八の段").saidAs("はちの だん"),
+        rowButton(CONTROL(SpeedButton9, "GroupBox1"), 401, 60, "九の段").saidAs("くの だん"),
         sunkenBox(CONTROL(Panel7, "Panel19"), 554, 3, 231, 33).caption("Panel7").font(19).inBold(),
         sunkenBox(CONTROL(Panel8, "Panel19"), 554, 39, 231, 37).font(12, clRed),
         CONTROL(Label5, "Panel8").at(4, 3, 60, 11).caption("はじめてから").font(11, clGreen),
         CONTROL(Label6, "Panel8").at(66, 3, 77, 11).caption("0 時間 0 分 0 秒").font(11, clRed),
         CONTROL(Label7, "Panel8").at(162, 3, 67, 11).caption("たっています。").font(11, clGreen),
-        CONTROL(Label8, "Panel8").at(4, 16, 58, 16).caption("テスト中").font(16, clRed).inBold().isDisabled(),
+        CONTROL(Label8, "Panel8").at(4, 16, 58, 16).caption("テスト中").saidAs("テストちゅう").font(16, clRed).inBold().isDisabled(),
         CONTROL(Label9, "Panel8").at(66, 16, 125, 16).caption("0 時間 0 分 0 秒").font(16, clBlue).inBold().isDisabled(),
         CONTROL(Label10, "Panel19")
             .at(388, 439, 389, 16)
             .caption("（ つぎ：[＋]、もどる：[－]、おしえて：[＊]、やりなおし：[／] ）")
+            .saidAs("キーボードで、つぎは プラス、もどるは マイナス、おしえては アスタリスク、やりなおしは スラッシュ")
             .font(16, clActiveCaption),
         CONTROL(Memo1, "Panel19").at(8, 440, 185, 113).font(12).colour(clWindow),
         sunkenBox(CONTROL(Panel9, "Panel19"), 7, 253, 450, 182).font(17),
@@ -232,6 +236,10 @@ void buildControls(QWidget *form, const std::vector<ControlRow> &layout, Form1Co
         w->setGeometry(s.x, s.y, s.w, s.h);
         if (s.fontPx)
             w->setFont(windowFont(s.fontPx, s.bold, s.italic));
+        if (s.said)
+            w->setAccessibleName(QString::fromUtf8(s.said));
+        if (s.hintSaid)
+            w->setAccessibleDescription(QString::fromUtf8(s.hintSaid));
         if (s.hidden)
             w->setVisible(false);
         if (s.disabled)

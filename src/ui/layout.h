@@ -56,6 +56,11 @@ struct ControlRow {
     Bevel outer = bvNone, inner = bvNone;
     int group = 0;               // toggle buttons: their group (0: alone)
     const char *hint = nullptr;  // toggle buttons: their tooltip
+    // What a screen reader says for the text and the tooltip, in kana and
+    // ASCII (a voice cannot read kanji or full-width digits and marks);
+    // none where the text is said as it is, or changes (accessible.cpp).
+    const char *said = nullptr;
+    const char *hintSaid = nullptr;
 
     ControlRow &at(int left, int top, int width, int height)
     {
@@ -69,7 +74,8 @@ struct ControlRow {
     ControlRow &colour(QRgb c) { return color = c, *this; }
     ControlRow &bevels(Bevel o, Bevel i) { return outer = o, inner = i, *this; }
     ControlRow &inGroup(int g) { return group = g, *this; }
-    ControlRow &withHint(const char *t) { return hint = t, *this; }
+    ControlRow &withHint(const char *t, const char *spoken = nullptr) { return hint = t, hintSaid = spoken, *this; }
+    ControlRow &saidAs(const char *t) { return said = t, *this; }
     ControlRow &isHidden() { return hidden = true, *this; }
     ControlRow &isDisabled() { return disabled = true, *this; }
     ControlRow &isDown() { return down = true, *this; }

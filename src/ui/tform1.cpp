@@ -29,6 +29,7 @@
 #include <exception>
 
 const char *const Form1Caption = "九九の基礎：RIMPO V0.4b (Qt)";
+const char *const Form1Said = "くくの きそ：RIMPO V0.4b (Qt)";
 
 TForm1::TForm1(const Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -115,6 +116,7 @@ void TForm1::FormCreate()
     const int first = drill.start();
     ui.Panel7->setText(dateTimeText(drill.state().StartTime));
     setWindowTitle(QString::fromUtf8(Form1Caption));
+    setAccessibleName(QString::fromUtf8(Form1Said));
     ui.SpeedButton10->setChecked(drill.state().AutoMode);
     ui.Button1->setEnabled(!drill.state().AutoMode);
     drill.state().IconFiles = iconFileExists(QStringLiteral("icn/") + QLatin1String(IconName[0]) + QStringLiteral(".bmp"));
@@ -651,13 +653,18 @@ void TForm1::SpeedButton14Click()
         redoControls(false);
         showPracticeSheet(sheet);
     };
-    const RedoStep step = toggleRedo(drill, ui.SpeedButton14->isChecked(), prompts);
+    const bool down = ui.SpeedButton14->isChecked();
+    const RedoStep step = toggleRedo(drill, down, prompts);
     ui.SpeedButton14->setChecked(step.redo);
     ui.SpeedButton14->setEnabled(step.toggleEnabled);
     if (step.redo) {
         redoControls(true);
         announcer->redoBegan();
     }
+    // The toggle comes up again and goes grey, and the focus moves on: a
+    // child who cannot see it hears why.
+    if (down && !step.redo)
+        announcer->nothingToRedo();
     if (step.runEnded) {
         redoControls(false);
         ui.SpeedButton12->setChecked(false);
@@ -673,6 +680,7 @@ void TForm1::showPracticeSheet(const PracticeSheet &sheet)
     TForm2 *sheetWindow = practiceSheet();
     sheetWindow->Memo1->setPlainText(sheet.text);
     sheetWindow->setWindowTitle(sheet.caption);
+    sheetWindow->sayOnOpening(spokenSheet(sheet.facts));
     inBox([sheetWindow] { sheetWindow->exec(); });
 }
 

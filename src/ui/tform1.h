@@ -134,3 +134,5 @@ private:
 
 // The window caption.
 extern const char *const Form1Caption;
+// The title as a screen reader says it.
+extern const char *const Form1Said;

@@ -1,5 +1,6 @@
 #include "ui/tform2.h"
 
+#include "ui/announcer.h"
 #include "ui/colors.h"
 #include "ui/panel.h"
 
@@ -44,6 +45,15 @@ TForm2::TForm2(QWidget *parent)
     Memo1->setFont(windowFont(27));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setAccessibleName(QStringLiteral("れんしゅうする くく"));
+
+    announcer = new Announcer(this);
+}
+
+void TForm2::sayOnOpening(const QString &text)
+{
+    Memo1->setAccessibleDescription(text);
+    announcer->notice(text);
 }
 
 void TForm2::Button1Click()

@@ -7,6 +7,7 @@ class QPlainTextEdit;
 class QPushButton;
 class Panel;
 class Label;
+class Announcer;
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -14,11 +15,17 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
 
     void Button1Click();
+    // What a screen reader says as the sheet opens: the facts in words (the
+    // lines show × and ＝, which a voice does not say).
+    void sayOnOpening(const QString &text);
 
     Panel *Panel1;
     QPushButton *Button1;
     Label *Label1;
     QPlainTextEdit *Memo1;
+
+private:
+    Announcer *announcer;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -5,7 +5,7 @@
 #include "historymaker.h"
 #include "classroom/childtally.h"
 #include "classroom/classtable.h"
-#include "classroom/nameorder.h"
+#include "settings/nameorder.h"
 
 #include <QBuffer>
 #include <QFile>

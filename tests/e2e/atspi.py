@@ -29,6 +29,11 @@
 #   cell PID WINDOW WHICH ROW COL   states of the table's cell (from 0)
 #   events                     the change events since the last request
 #   tree PID                   every window of the program, for a failure log
+#   unsayable PID              every showing window of the program, each
+#                              object's name and description a screen reader
+#                              reads: one line per text with a character a
+#                              Japanese voice cannot say ("ROLE<tab>TEXT<tab>
+#                              CHARS"), then "checked N" (the texts read)
 import os
 import sys
 
@@ -198,9 +203,14 @@ def run(args):
         names = [act.getName(i) for i in range(act.nActions)]
         raise NotFound(f"{rest[2]!r} has no action {rest[3]!r}, only {names}")
     if cmd == "labels":
+        # As drawn: the text where a label has one (its name is what a voice
+        # says of it).
         win = window(*rest[:2])
-        return [a.get_name() for a in depth_first(win)
-                if role_name(a) == "label" and a.get_name() and showing(a)]
+        shown = []
+        for a in depth_first(win):
+            if role_name(a) == "label" and a.get_name() and showing(a):
+                shown.append(text_of(a) if "Text" in a.get_interfaces() else a.get_name())
+        return shown
     if cmd == "focused":
         for acc in showing_controls(window(*rest[:2])):
             if acc.get_state_set().contains(Atspi.StateType.FOCUSED):
@@ -220,11 +230,50 @@ def run(args):
         out = list(events)
         events.clear()
         return out
+    if cmd == "unsayable":
+        return unsayable(rest[0])
     if cmd == "tree":
         out = []
         dump(application(rest[0]), 0, out)
         return out
     raise ValueError(f"unknown request {cmd!r}")
+
+
+# What espeak-ng's Japanese voice says (tried character by character through
+# its library): hiragana, katakana and ー, ASCII; and the marks it pauses at or
+# passes over in silence, 、。「」！？（）： and the ideographic blank. A kanji
+# it calls "Chinese letter", ・ and 〜 "Japanese letter"; full-width digits,
+# ×, ＝, ○, ◎ and full-width ＋－＊／ it leaves out.
+SAYABLE_MARKS = set("ー、。「」！？（）：\u3000")
+
+
+def sayable(c):
+    u = ord(c)
+    return (0x20 <= u <= 0x7E or 0x3041 <= u <= 0x3096 or 0x30A1 <= u <= 0x30FA
+            or c in SAYABLE_MARKS)
+
+
+def unsayable(pid):
+    out, checked = [], 0
+
+    def walk(acc):
+        nonlocal checked
+        try:
+            if not showing(acc):
+                return
+            for text in (acc.get_name(), acc.get_description()):
+                checked += 1
+                bad = "".join(sorted({c for c in text or "" if not sayable(c)}))
+                if bad:
+                    out.append(f"{acc.get_role_name()}\t{text}\t{bad}")
+            for child in children(acc):
+                walk(child)
+        except GLib.Error:
+            pass
+
+    for win in children(application(pid)):
+        walk(win)
+    return out + [f"checked {checked}"]
 
 
 def answer(lines, status):

@@ -42,8 +42,10 @@ E2E_STEP="start"
 
 # Window titles, as xdotool search patterns; APP_TITLE is the error boxes'.
 MAIN_TITLE='^九九の基礎：RIMPO V0\.4b \(Qt\)$'
-# The main window's name on the accessibility bus: its title.
-MAIN_NAME='九九の基礎：RIMPO V0.4b (Qt)'
+# The main window's title as the compositor gives it, and its name on the
+# accessibility bus: the title in words a voice says (no kanji).
+MAIN_WINDOW_TITLE='九九の基礎：RIMPO V0.4b (Qt)'
+MAIN_NAME='くくの きそ：RIMPO V0.4b (Qt)'
 # shellcheck disable=SC2034
 APP_TITLE='^九九をおぼえよう！$'
 
@@ -342,9 +344,10 @@ declare -A TEXT=(
   [reading]="label#4" [reading2]="label#5" [dan]="label#6" [kake]="label#7" [answer]="label#8"
   [mark]="label#9" [clock]="label#10" [elapsed]="label#12" [running]="label#14" [run_elapsed]="label#15")
 
-# shows KEY: sets SHOWN to the text of TEXT[KEY] as AT-SPI reads it.
+# shows KEY: sets SHOWN to the text of TEXT[KEY] as drawn, read through
+# AT-SPI's text interface (its name is the text in words a voice says).
 shows() {
-  ui name "${TEXT[$1]}"
+  ui text "${TEXT[$1]}"
   SHOWN=$A11Y_OUT
 }
 shows_is() { # shows_is KEY TEXT
@@ -541,14 +544,15 @@ click_control() {
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
 
-# The captions of the main window's buttons.
+# The names of the main window's buttons on the accessibility bus: their
+# captions in words a voice says (drawn "１", "逆", "一の段").
 declare -A KEYPAD=(
-  [1]="１" [2]="２" [3]="３" [4]="４" [5]="５" [6]="６" [7]="７" [8]="８" [9]="９" [0]="０"
+  [1]="1" [2]="2" [3]="3" [4]="4" [5]="5" [6]="6" [7]="7" [8]="8" [9]="9" [0]="0"
   [next]="つぎ" [back]="もどる" [show]="おしえて" [retype]="やりなおし")
 declare -A TOGGLE=(
-  [auto]="オート" [hidefig]="図をけす" [hideread]="読みをけす" [reverse]="逆"
-  [test]="テスト" [random]="ランダム" [redo]="×なおし")
-ROW_CAPTIONS=("" 一の段 二の段 三の段 四の段 五の段 六の段 七の段 八の段 九の段)
+  [auto]="オート" [hidefig]="ずを けす" [hideread]="よみを けす" [reverse]="ぎゃく"
+  [test]="テスト" [random]="ランダム" [redo]="ばつなおし")
+ROW_CAPTIONS=("" "いちの だん" "にの だん" "さんの だん" "しの だん" "ごの だん" "しちの だん" "はちの だん" "くの だん")
 
 click_key() { # click_key NAME  (a KEYPAD entry)
   click_control "$MAIN_NAME" "push button:${KEYPAD[$1]}"
@@ -619,11 +623,14 @@ restored() {
 # box_text_is WID EXPECTED: the text of the message box in window WID, as
 # AT-SPI reads it (its labels, one a line), is EXPECTED.
 BOX_TEXT=""
+# A box's name on the accessibility bus, by its title: the title in words a
+# voice says.
+declare -A SAID_TITLE=([確認]="かくにん" [九九をおぼえよう！]="くくを おぼえよう！")
 box_text_is() {
   local title pid
   title=$(xdotool getwindowname "$1" 2>/dev/null) || return 1
   pid=$(xdotool getwindowpid "$1" 2>/dev/null) || return 1
-  a11y labels "$pid" "$title" || return 1
+  a11y labels "$pid" "${SAID_TITLE[$title]:-$title}" || return 1
   BOX_TEXT=$A11Y_OUT
   [[ $BOX_TEXT == "$2" ]]
 }
@@ -876,8 +883,8 @@ view_gone() { ! view "$@"; }
 # window; sets PROGRAM_PID.
 wl_start_main() {
   start_program "$1"
-  wait_until "the main window on Wayland" view "$PROGRAM_PID" "$MAIN_NAME"
-  wait_until "the main window to have the keyboard" view_focused "$PROGRAM_PID" "$MAIN_NAME"
+  wait_until "the main window on Wayland" view "$PROGRAM_PID" "$MAIN_WINDOW_TITLE"
+  wait_until "the main window to have the keyboard" view_focused "$PROGRAM_PID" "$MAIN_WINDOW_TITLE"
 }
 
 # wl_place WINDOW WHICH: sets PX PY PW PH, the control's place on the output.
@@ -923,7 +930,7 @@ wait_until_quietly() {
 
 # wl_expect_box_text PID TITLE EXPECTED: the message box TITLE of process PID
 # reads EXPECTED (its labels, one a line, as AT-SPI reads them).
-box_labels_are() { a11y labels "$1" "$2" && BOX_TEXT=$A11Y_OUT && [[ $BOX_TEXT == "$3" ]]; }
+box_labels_are() { a11y labels "$1" "${SAID_TITLE[$2]:-$2}" && BOX_TEXT=$A11Y_OUT && [[ $BOX_TEXT == "$3" ]]; }
 wl_expect_box_text() {
   wait_until_quietly box_labels_are "$@" || fail "message box text: expected '$3', got '$BOX_TEXT'"
 }

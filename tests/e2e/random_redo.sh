@@ -52,7 +52,7 @@ answer_lines() { # the record lines that KEYS "D K" gives in the run
 step "random run: all 81 questions"
 click_toggle random
 wait_until "the score grid to show" has_state "table#0" showing
-wait_until "the row buttons to go" lacks_state "radio button:一の段" showing
+wait_until "the row buttons to go" lacks_state "radio button:いちの だん" showing
 declare -A seen
 for ((i = 1; i <= 81; i++)); do
   # The first question may be the one shown last in free practice.
@@ -84,7 +84,8 @@ step "release ×なおし and refuse the new redo"
 click_toggle redo
 wait_window '^確認$' "$PROGRAM_PID"
 box=$WID
-expect_box_text "$box" "もういちど、『×なおし』をしよう！"
+# Read as a screen reader says it: × and 『』 are not said.
+expect_box_text "$box" "もういちど、「ばつなおし」をしよう！"
 keys "$box" alt+n
 
 step "the practice sheet lists 4x7, 7x8 and 9x9"

@@ -30,9 +30,8 @@ declare -A MARK_WORD=([-]="まだ" [◎]="にじゅうまる" [×]="ばつ" [■
 expect_grid() {
   local want d k marks=("$@")
   want=$'\t'"x 1"$'\t'"x 2"$'\t'"x 3"$'\t'"x 4"$'\t'"x 5"$'\t'"x 6"$'\t'"x 7"$'\t'"x 8"$'\t'"x 9"
-  local dans=(１ ２ ３ ４ ５ ６ ７ ８ ９)
   for ((d = 0; d < 9; d++)); do
-    want+=$'\n'"${dans[d]} の段"
+    want+=$'\n'"$((d + 1)) のだん"
     for ((k = 0; k < 9; k++)); do
       want+=$'\t'"${MARK_WORD[${marks[d * 9 + k]}]}"
     done
@@ -52,11 +51,11 @@ no_marks() { # no_marks: sets MARKS to 81 empty cells
 
 step "the window as a screen reader finds it"
 has_state "push button:つぎ" focused || fail "つぎ does not have the focus:$STATES"
-expect_state "radio button:一の段" checked
-expect_no_state "radio button:二の段" checked
+expect_state "radio button:いちの だん" checked
+expect_no_state "radio button:にの だん" checked
 expect_no_state "check box:テスト" checked
-expect_no_state "check box:×なおし" enabled
-ui name "panel:段をえらぶ"
+expect_no_state "check box:ばつなおし" enabled
+ui name "panel:だんを えらぶ"
 for key in 1 2 3 4 5 6 7 8 9 0 next back show retype; do
   ui states "push button:${KEYPAD[$key]}"
 done
@@ -75,7 +74,7 @@ expect_shows mark ""
 step "the clocks are read and tell when they change"
 shows clock
 [[ -n $SHOWN ]] || fail "the date-time clock reads nothing"
-wait_event $'object:property-change:accessible-name\tlabel\t0 時間 0 分 [1-9] 秒\t*'
+wait_event $'object:property-change:accessible-name\tlabel\t0 じかん 0 ふん [1-9] びょう\t*'
 expect_shows run_elapsed "0 時間 0 分 0 秒"
 expect_no_state "${TEXT[run_elapsed]}" enabled
 
@@ -99,7 +98,7 @@ read_question
 [[ $QUESTION == "1 × 1 ＝" ]] || fail "the question reads '$QUESTION' after the answer"
 wait_event $'object:text-changed:insert\tlabel\t1\t1'
 wait_event $'object:text-changed:insert\tlabel\tいち\tいち'
-wait_event $'object:state-changed:showing\tlabel\t○\t*'
+wait_event $'object:state-changed:showing\tlabel\tまる\t*'
 MARKS[0]="◎"
 expect_grid "${MARKS[@]}"
 ui cell "table#0" 0 0

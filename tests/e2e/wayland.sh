@@ -74,7 +74,7 @@ step "a 640x480 screen: the window is smaller than its content"
 view "$first" "$MAIN_NAME"
 ((VIEW_W < 787 && VIEW_H < 558)) || fail "the window is ${VIEW_W}x${VIEW_H} on a 640x480 screen"
 in_view "push button:つぎ" && fail "つぎ is in view without scrolling in a ${VIEW_W}x${VIEW_H} window"
-in_view "radio button:九の段" && fail "九の段 is in view without scrolling in a ${VIEW_W}x${VIEW_H} window"
+in_view "radio button:くの だん" && fail "九の段 is in view without scrolling in a ${VIEW_W}x${VIEW_H} window"
 
 step "scroll to つぎ and press it"
 scroll_to "push button:つぎ" h 1
@@ -83,8 +83,8 @@ wl_click $((PX + PW / 2)) $((PY + PH / 2))
 wait_shows kake 2
 
 step "scroll to 九の段 and press it"
-scroll_to "radio button:九の段" v 1
-in_view "radio button:九の段" || fail "九の段 is not wholly in view: at $PX,$PY ${PW}x${PH}"
+scroll_to "radio button:くの だん" v 1
+in_view "radio button:くの だん" || fail "九の段 is not wholly in view: at $PX,$PY ${PW}x${PH}"
 wl_click $((PX + PW / 2)) $((PY + PH / 2))
 wait_shows dan 9
 wait_shows kake 1

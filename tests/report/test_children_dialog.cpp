@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +32,14 @@ QStringList shown(const ChildrenDialog &d)
     return out;
 }
 
+// Japanese typed as an input method commits it.
+void typeIn(QLineEdit *edit, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+}
+
 // Answers the question box that the next call opens.
 void answerNextBox(QMessageBox::StandardButton button)
 {
@@ -48,6 +57,7 @@ class TestChildrenDialog : public QObject {
 private slots:
     void init();
     void addAndRename();
+    void readingGuessedThenTyped();
     void namesRefused_data();
     void namesRefused();
     void removeKeepsTheJournal();
@@ -87,6 +97,29 @@ void TestChildrenDialog::addAndRename()
     QCOMPARE(saved[0].name, QStringLiteral("たろう"));
     QCOMPARE(saved[1].name, QStringLiteral("はなこ"));
     QCOMPARE(saved[1].id, 2);
+}
+
+// The reading (よみ) beside the name: the guess follows the name typed, the
+// parent's own reading wins and is kept; the list says each child by it.
+void TestChildrenDialog::readingGuessedThenTyped()
+{
+    ChildrenDialog d(nullptr, settings_);
+    typeIn(d.nameEdit(), QStringLiteral("はなこ"));
+    QCOMPARE(d.readingEdit()->text(), QStringLiteral("はなこ"));
+    QTest::keyClick(d.nameEdit(), Qt::Key_Return);
+    QCOMPARE(Settings(settings_).children().value(1).reading, QStringLiteral("はなこ"));
+    QCOMPARE(d.readingEdit()->text(), QString());
+
+    typeIn(d.nameEdit(), QStringLiteral("結"));
+    d.readingEdit()->setText(QStringLiteral("ゆい")); // the parent's own
+    typeIn(d.nameEdit(), QStringLiteral("衣"));
+    QCOMPARE(d.readingEdit()->text(), QStringLiteral("ゆい"));
+    QVERIFY(d.addChild());
+    const Child yui = Settings(settings_).children().value(2);
+    QCOMPARE(yui.name, QStringLiteral("結衣"));
+    QCOMPARE(yui.reading, QStringLiteral("ゆい"));
+    QCOMPARE(d.list()->currentItem()->text(), QStringLiteral("結衣"));
+    QCOMPARE(d.list()->currentItem()->data(Qt::AccessibleTextRole).toString(), QStringLiteral("ゆい"));
 }
 
 void TestChildrenDialog::namesRefused_data()

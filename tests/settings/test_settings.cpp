@@ -52,6 +52,9 @@ private slots:
     void shownName_data();
     void shownName();
     void publishedNameOfAChildWithoutName();
+    void readingKeptAndSaid_data();
+    void readingKeptAndSaid();
+    void readingGoesWithTheChild();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -333,8 +336,61 @@ void TestSettings::publishedNameOfAChildWithoutName()
     c.addChild(QString());
     c.addChild(QString());
     c.addChild(QStringLiteral("は/な"));
-    QCOMPARE(c.publishedName(Child{4, QString()}), QStringLiteral("は／な"));
-    QCOMPARE(c.publishedName(Child{3, QString()}), QStringLiteral("s3-07-3"));
+    QCOMPARE(c.publishedName(Child{4, QString(), QString()}), QStringLiteral("は／な"));
+    QCOMPARE(c.publishedName(Child{3, QString(), QString()}), QStringLiteral("s3-07-3"));
+}
+
+// How a child's name is said: the reading a parent gave, else KAKASI's
+// guess where it holds nothing a voice cannot say, else "こども N".
+void TestSettings::readingKeptAndSaid_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("kana name, no reading") << "はなこ" << "" << "はなこ";
+    QTest::newRow("kanji name with its reading") << "結衣" << "ゆい" << "ゆい";
+    QTest::newRow("reading in katakana") << "結衣" << "ユイ" << "ユイ";
+    QTest::newRow("reading with blanks around") << "結衣" << "  ゆい " << "ゆい";
+    QTest::newRow("a reading with kanji is not said") << "はなこ" << "花子" << "はなこ";
+    QTest::newRow("ASCII name") << "Ken" << "" << "Ken";
+    QTest::newRow("no name") << "" << "" << "こども 2";
+}
+
+void TestSettings::readingKeptAndSaid()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reading);
+    QFETCH(QString, said);
+    {
+        Settings c(settings_);
+        QCOMPARE(c.addChild(name), 2);
+        c.setReading(2, reading);
+    }
+    Settings c(settings_);
+    const Child child = c.children().value(1);
+    QCOMPARE(child.id, 2);
+    QCOMPARE(child.reading, reading.trimmed());
+    QCOMPARE(Settings::spokenName(child), said);
+    QVERIFY(Settings::sayable(Settings::spokenName(child)));
+}
+
+// A reading is the child's, by number: renaming keeps it, removing takes it
+// away, an empty one forgets it.
+void TestSettings::readingGoesWithTheChild()
+{
+    Settings c(settings_);
+    QCOMPARE(c.addChild(QStringLiteral("結衣")), 2);
+    QCOMPARE(c.addChild(QStringLiteral("健太")), 3);
+    c.setReading(2, QStringLiteral("ゆい"));
+    c.setReading(3, QStringLiteral("けんた"));
+    c.renameChild(2, QStringLiteral("結衣子"));
+    QCOMPARE(c.children().value(1).reading, QStringLiteral("ゆい"));
+    c.setReading(3, QString());
+    QCOMPARE(c.children().value(2).reading, QString());
+    QVERIFY(!fileBytes(settings_).contains("3=\xe3\x81\x91"));
+    touch(Settings::journalPath(2));
+    c.removeChild(2);
+    QVERIFY(!fileBytes(settings_).contains("\xe3\x82\x86\xe3\x81\x84")); // ゆい
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

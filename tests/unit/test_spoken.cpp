@@ -42,6 +42,21 @@ private slots:
         QTest::newRow("cell not answered") << spokenCell(1, stNone) << "いんいちが いち　まだ";
         QTest::newRow("cell answer shown") << spokenCell(81, stHint) << "くく はちじゅういち　しかく";
         QTest::newRow("cell right in the redo") << spokenCell(14, stRtyOK) << "にご じゅう　まる";
+        QTest::newRow("nothing to redo, and why") << spokenNothingToRedo()
+                                                  << "ばつなおしは できません。 なおす もんだいが ありません。 "
+                                                     "テストか ランダムで こたえてから おしてね";
+        QTest::newRow("practice sheet") << spokenSheet({questionOf(3, 4), questionOf(7, 8)})
+                                        << "れんしゅうする くくは 2つ。 1、3 かける 4。 2、7 かける 8";
+        QTest::newRow("practice sheet, empty") << spokenSheet({}) << "れんしゅうする くくは ありません";
+        // Captions that change, as the window draws them.
+        QTest::newRow("caption: clock") << spokenCaption(QStringLiteral("1 時間 25 分 3 秒"))
+                                        << "1 じかん 25 ふん 3 びょう";
+        QTest::newRow("caption: right mark") << spokenCaption(QStringLiteral("○")) << "まる";
+        QTest::newRow("caption: wrong mark") << spokenCaption(QStringLiteral("×")) << "ばつ";
+        QTest::newRow("caption: full-width digits") << spokenCaption(QStringLiteral("１２３４５６７８９０ の段"))
+                                                    << "1234567890 のだん";
+        QTest::newRow("caption: a narrow no-break space") << spokenCaption(QStringLiteral("9:30\u202FAM"))
+                                                          << "9:30 AM";
     }
     void texts()
     {
@@ -83,6 +98,11 @@ private slots:
         for (qint64 s = 0; s < 2 * 3600; s += 7)
             texts << spokenRunEnded(s * 1000);
         texts << spokenRunBegan(RunKind::Test) << spokenRunBegan(RunKind::Random) << spokenRedoBegan();
+        texts << spokenNothingToRedo();
+        QList<int> all;
+        for (int q = 1; q <= 81; ++q)
+            all << q;
+        texts << spokenSheet(all);
         for (const QString &text : texts)
             QVERIFY2(unsayable(text).isEmpty(), qPrintable(text));
     }

@@ -37,41 +37,50 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("role");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("text"); // as drawn
+        QTest::addColumn<QString>("said"); // its name: kana and ASCII, which a voice says
         const QString date = dateTimeText(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 0)));
-        QTest::newRow("window: its title") << "Form1" << int(QAccessible::Window) << "九九の基礎：RIMPO V0.4b (Qt)";
-        QTest::newRow("reading") << "Panel1" << int(QAccessible::StaticText) << "い ん い ち  が";
-        QTest::newRow("reading of the product, empty") << "Panel2" << int(QAccessible::StaticText) << "";
-        QTest::newRow("multiplicand") << "Panel3" << int(QAccessible::StaticText) << "1";
-        QTest::newRow("times sign") << "Label2" << int(QAccessible::StaticText) << "×";
-        QTest::newRow("multiplier") << "Panel4" << int(QAccessible::StaticText) << "1";
-        QTest::newRow("equals sign") << "Label3" << int(QAccessible::StaticText) << "＝";
-        QTest::newRow("answer, empty") << "Panel5" << int(QAccessible::StaticText) << "";
-        QTest::newRow("hidden mark: nothing") << "Label4" << int(QAccessible::StaticText) << "";
-        QTest::newRow("date-time clock") << "Panel7" << int(QAccessible::StaticText) << date;
-        QTest::newRow("elapsed clock") << "Label6" << int(QAccessible::StaticText) << "0 時間 0 分 0 秒";
-        QTest::newRow("run clock, disabled") << "Label9" << int(QAccessible::StaticText) << "0 時間 0 分 0 秒";
-        QTest::newRow("frame of the keypad") << "Panel6" << int(QAccessible::Pane) << "";
-        QTest::newRow("frame of the figures") << "Panel9" << int(QAccessible::Pane) << "";
-        QTest::newRow("toggle") << "SpeedButton12" << int(QAccessible::CheckBox) << "テスト";
-        QTest::newRow("row button") << "SpeedButton3" << int(QAccessible::RadioButton) << "三の段";
-        QTest::newRow("key") << "Button4" << int(QAccessible::PushButton) << "１";
-        QTest::newRow("row chooser") << "GroupBox1" << int(QAccessible::Grouping) << "段をえらぶ";
-        QTest::newRow("score grid: its name") << "StringGrid1" << int(QAccessible::Table) << "テストの けっか";
-        QTest::newRow("record log: its name") << "Memo1" << int(QAccessible::EditableText) << "きろく";
+        QTest::newRow("window: its title") << "Form1" << int(QAccessible::Window) << "" << "くくの きそ：RIMPO V0.4b (Qt)";
+        QTest::newRow("reading") << "Panel1" << int(QAccessible::StaticText) << "い ん い ち  が" << "い ん い ち  が";
+        QTest::newRow("reading of the product, empty") << "Panel2" << int(QAccessible::StaticText) << "" << "";
+        QTest::newRow("multiplicand") << "Panel3" << int(QAccessible::StaticText) << "1" << "1";
+        QTest::newRow("times sign") << "Label2" << int(QAccessible::StaticText) << "×" << "かける";
+        QTest::newRow("multiplier") << "Panel4" << int(QAccessible::StaticText) << "1" << "1";
+        QTest::newRow("equals sign") << "Label3" << int(QAccessible::StaticText) << "＝" << "は";
+        QTest::newRow("answer, empty") << "Panel5" << int(QAccessible::StaticText) << "" << "";
+        QTest::newRow("hidden mark: nothing") << "Label4" << int(QAccessible::StaticText) << "" << "";
+        QTest::newRow("date-time clock") << "Panel7" << int(QAccessible::StaticText) << date << date;
+        QTest::newRow("elapsed clock") << "Label6" << int(QAccessible::StaticText) << "0 時間 0 分 0 秒"
+                                       << "0 じかん 0 ふん 0 びょう";
+        QTest::newRow("run clock, disabled") << "Label9" << int(QAccessible::StaticText) << "0 時間 0 分 0 秒"
+                                             << "0 じかん 0 ふん 0 びょう";
+        QTest::newRow("title") << "Label1" << int(QAccessible::StaticText) << "九九をおぼえよう！" << "くくを おぼえよう！";
+        QTest::newRow("frame of the keypad") << "Panel6" << int(QAccessible::Pane) << "" << "";
+        QTest::newRow("frame of the figures") << "Panel9" << int(QAccessible::Pane) << "" << "";
+        QTest::newRow("toggle") << "SpeedButton12" << int(QAccessible::CheckBox) << "" << "テスト";
+        QTest::newRow("toggle in kanji") << "SpeedButton15" << int(QAccessible::CheckBox) << "" << "ぎゃく";
+        QTest::newRow("toggle with a mark") << "SpeedButton14" << int(QAccessible::CheckBox) << "" << "ばつなおし";
+        QTest::newRow("row button") << "SpeedButton3" << int(QAccessible::RadioButton) << "" << "さんの だん";
+        QTest::newRow("row button 4") << "SpeedButton4" << int(QAccessible::RadioButton) << "" << "しの だん";
+        QTest::newRow("key") << "Button4" << int(QAccessible::PushButton) << "" << "1";
+        QTest::newRow("key 0") << "Button13" << int(QAccessible::PushButton) << "" << "0";
+        QTest::newRow("row chooser") << "GroupBox1" << int(QAccessible::Grouping) << "" << "だんを えらぶ";
+        QTest::newRow("score grid: its name") << "StringGrid1" << int(QAccessible::Table) << "" << "テストの けっか";
+        QTest::newRow("record log: its name") << "Memo1" << int(QAccessible::EditableText) << "" << "きろく";
     }
     void everyKindOfControlHasItsRoleAndVisibleText()
     {
         QFETCH(QString, control);
         QFETCH(int, role);
         QFETCH(QString, text);
+        QFETCH(QString, said);
         Window win;
         QWidget *w = control == QLatin1String("Form1") ? win.form.get() : TestAccessible::control(win, control);
         QVERIFY(w);
         QCOMPARE(int(iface(w)->role()), role);
-        QCOMPARE(name(w), text);
-        // A drawn caption is also readable as text, as a screen reader's
-        // review of the window reads it.
+        QCOMPARE(name(w), said);
+        // A drawn caption is also readable as text, as drawn, as a screen
+        // reader's review of the window reads it.
         if (role == QAccessible::StaticText) {
             QAccessibleTextInterface *t = iface(w)->textInterface();
             QVERIFY(t);
@@ -104,11 +113,11 @@ private slots:
     {
         Window win;
         win.type(QStringLiteral("1"));
-        QCOMPARE(name(win.w("Label4")), QStringLiteral("○"));
+        QCOMPARE(name(win.w("Label4")), QStringLiteral("まる"));
         QVERIFY(!iface(win.w("Label4"))->state().invisible);
         QCOMPARE(name(win.w("Panel2")), QStringLiteral("いち"));
         win.type(QStringLiteral("+3")); // 1 x 2, wrong
-        QCOMPARE(name(win.w("Label4")), QStringLiteral("×"));
+        QCOMPARE(name(win.w("Label4")), QStringLiteral("ばつ"));
         win.type(QStringLiteral("+"));
         QCOMPARE(name(win.w("Label4")), QString());
         QVERIFY(iface(win.w("Label4"))->state().invisible);
@@ -140,9 +149,9 @@ private slots:
             QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("x %1").arg(k));
             QCOMPARE(cell->columnHeaderCells().value(0)->role(), QAccessible::ColumnHeader);
         }
-        static const char *const dans[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
         for (int d = 1; d <= 9; ++d) {
-            const QString header = QString::fromUtf8(dans[d - 1]) + QStringLiteral(" の段");
+            // Drawn "３ の段"; said with an ASCII digit and in kana.
+            const QString header = QStringLiteral("%1 のだん").arg(d);
             QCOMPARE(table->rowDescription(d - 1), header);
             QAccessibleInterface *rowHeader = table->cellAt(d - 1, 0)->tableCellInterface()->rowHeaderCells().value(0);
             QCOMPARE(rowHeader->text(QAccessible::Name), header);
@@ -188,7 +197,7 @@ private slots:
         for (int i = 0; i < 9 + 10; ++i)
             firstRows << g->child(i)->text(QAccessible::Name);
         QCOMPARE(firstRows.mid(0, 10), (QStringList{"x 1", "x 2", "x 3", "x 4", "x 5", "x 6", "x 7", "x 8", "x 9",
-                                                    "１ の段"}));
+                                                    "1 のだん"}));
         for (int d = 0; d < 9; ++d)
             for (int k = 0; k < 9; ++k) {
                 QAccessibleInterface *cell = table->cellAt(d, k);
@@ -242,6 +251,11 @@ private slots:
         QAccessibleTextInterface *text = iface(list)->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("1) 4 × 7 ＝\n2) 9 × 9 ＝\n"));
+        // The list as a voice says it: how many, and each fact in words.
+        sheet.sayOnOpening(spokenSheet({questionOf(4, 7), questionOf(9, 9)}));
+        QCOMPARE(name(list), QStringLiteral("れんしゅうする くく"));
+        QCOMPARE(iface(list)->text(QAccessible::Description),
+                 QStringLiteral("れんしゅうする くくは 2つ。 1、4 かける 7。 2、9 かける 9"));
     }
 };
 

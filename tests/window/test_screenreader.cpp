@@ -180,6 +180,37 @@ private slots:
         QCOMPARE(h.settle(), QStringList{"ばつなおし はじめ。 1 かける 2。 いんにが"});
     }
 
+    // A mark is said with the question it judged: a question judged before
+    // it was said (keys typed ahead in auto mode) comes first, then its mark;
+    // the mark of a question said before comes ahead of the next question.
+    void aMarkGoesWithTheQuestionItJudged()
+    {
+        Heard h;
+        Announcer *a = h.announcer();
+        a->questionShown(12);
+        a->judged(12, true);
+        QCOMPARE(h.settle(), QStringList{"2 かける 3。 にさんが。 まる、ろく"});
+        a->judged(12, false);
+        a->questionShown(13);
+        QCOMPARE(h.settle(), (QStringList{"2 かける 3。 にさんが。 まる、ろく", "ばつ。 2 かける 4。 にしが"}));
+    }
+
+    // After a random run with no answer there is nothing to go through
+    // again: the toggle comes up and goes grey, and the child hears why.
+    void aRedoWithNothingToGoThroughSaysWhy()
+    {
+        Heard h;
+        h.win.answerAll({{2, QStringLiteral("00")}});
+        h.win.click(h.win.toggle(13)); // ランダム, and off again at once
+        h.win.click(h.win.toggle(13));
+        QVERIFY(h.win.toggle(14)->isEnabled());
+        h.settle();
+        h.said.clear();
+        h.win.click(h.win.toggle(14));
+        QVERIFY(!h.win.toggle(14)->isEnabled());
+        QCOMPARE(h.settle(), QStringList{spokenNothingToRedo()});
+    }
+
     // Each utterance is a notification that appears in the window's status
     // bar, the only one showing, so that the status bar holds what was said last.
     void anUtteranceIsANotificationInTheStatusBar()

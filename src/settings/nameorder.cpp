@@ -1,4 +1,4 @@
-#include "classroom/nameorder.h"
+#include "settings/nameorder.h"
 
 #include <QCollator>
 #include <QLibrary>
