@@ -29,9 +29,9 @@ struct Services {
     SoundPlayer *sound = nullptr;
     Dialogs *dialogs = nullptr;
     QString recLogPath;            // where a confirmed close writes the record log
+    DrillEvents *events = nullptr; // told of every answer, run and redo (may be none)
     QString soundFolder;           // where OK.WAV and NG.WAV are; empty: the current folder
     QString pictureFolder;         // where icn/ is looked for; empty: the current folder
-    DrillEvents *events = nullptr; // told of every answer, run and redo (may be none)
 };
 
 class TForm1 : public QWidget {
