@@ -36,7 +36,7 @@ if command -v ccache >/dev/null; then
 fi
 export DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}"
 (cd "$src" && dpkg-buildpackage -us -uc --build=full) >"$out/build.log" 2>&1 || {
-  tail -40 "$out/build.log" >&2
+  tail -15 "$out/build.log" >&2
   echo "package: the build failed; its log is $out/build.log" >&2
   exit 1
 }

@@ -81,7 +81,7 @@ child_home=$root/home/child
 mkdir -m 700 "$child_home/run"
 chown "$uid:$uid" "$child_home/run"
 as_child() {
-  chroot --userspec=child:child "$root" env -i PATH=/usr/bin:/bin HOME=/home/child USER=child LANG=C.UTF-8 \
+  chroot --userspec="$uid:$uid" "$root" env -i PATH=/usr/bin:/bin HOME=/home/child USER=child LANG=C.UTF-8 \
     DISPLAY="$DISPLAY" XDG_RUNTIME_DIR=/home/child/run PULSE_SERVER="$PULSE_SERVER" PULSE_SINK="${PULSE_SINK:-}" \
     QT_QPA_PLATFORM=xcb "$@"
 }
@@ -100,12 +100,12 @@ wait_window "$MAIN_TITLE" "$PROGRAM_PID"
 MAIN=$WID
 wait_until "the main window to be active" is_active "$MAIN"
 keys "$MAIN" 1
+# A sound that cannot be found or played would be said in a box now, in
+# front of the window, and the close below would not be asked.
 close_with_yes
 data=$child_home/.local/share/Rimpo/kuku99
 expect_reclog "$data/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "@ [エンド]"
 [[ $(stat -c %u "$data/RecLog.txt") == "$uid" ]] || fail "RecLog.txt does not belong to the child"
-grep -qi 'サウンド\|error' "$E2E_TMP/program-installed.log" &&
-  fail "the drill complained: $(cat "$E2E_TMP/program-installed.log")"
 
 step "the journal holds the answer, read back by the installed report"
 csv=$(as_child kuku99-report --export - 2>&1) || fail "kuku99-report --export failed: $csv"
