@@ -38,8 +38,17 @@ step "make a clean Debian 12 root from $mirror"
 root=$E2E_TMP/root
 cache=$(realpath "$KUKU_BUILD")/debian-cache
 mkdir -p "$cache/debootstrap" "$cache/apt/partial"
-debootstrap --variant=minbase --cache-dir="$cache/debootstrap" bookworm "$root" "$mirror" \
-  >"$E2E_TMP/debootstrap.log" 2>&1 || fail "debootstrap failed: $(tail -5 "$E2E_TMP/debootstrap.log")"
+# The bare root is kept as an archive for a week: unpacked, it is the same
+# clean Debian 12 as debootstrap makes, in seconds instead of minutes.
+base=$cache/bookworm-minbase.tar
+if [[ -n $(find "$base" -mtime -7 2>/dev/null) ]]; then
+  mkdir "$root"
+  tar -xpf "$base" -C "$root" || fail "the kept root $base cannot be unpacked"
+else
+  debootstrap --variant=minbase --cache-dir="$cache/debootstrap" bookworm "$root" "$mirror" \
+    >"$E2E_TMP/debootstrap.log" 2>&1 || fail "debootstrap failed: $(tail -5 "$E2E_TMP/debootstrap.log")"
+  tar -cpf "$base.part" -C "$root" . && mv "$base.part" "$base"
+fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
 E2E_UNDO+=("umount -l '$root/proc'")
@@ -80,20 +89,20 @@ uid=$(inroot id -u child)
 child_home=$root/home/child
 mkdir -m 700 "$child_home/run"
 chown "$uid:$uid" "$child_home/run"
-as_child() {
-  chroot --userspec="$uid:$uid" "$root" env -i PATH=/usr/bin:/bin HOME=/home/child USER=child LANG=C.UTF-8 \
-    DISPLAY="$DISPLAY" XDG_RUNTIME_DIR=/home/child/run PULSE_SERVER="$PULSE_SERVER" PULSE_SINK="${PULSE_SINK:-}" \
-    QT_QPA_PLATFORM=xcb "$@"
-}
+# The command that runs the rest of a line as the child (it execs, so the
+# program's process is the one started here).
+as_child=(chroot --userspec="$uid:$uid" "$root" env -i PATH=/usr/bin:/bin HOME=/home/child USER=child
+  LANG=C.UTF-8 DISPLAY="$DISPLAY" XDG_RUNTIME_DIR=/home/child/run PULSE_SERVER="$PULSE_SERVER"
+  PULSE_SINK="${PULSE_SINK:-}" QT_QPA_PLATFORM=xcb)
 
 step "both programs say their version"
 for p in kuku99 kuku99-report; do
-  version=$(as_child "$p" --version 2>&1) || fail "$p --version failed: $version"
+  version=$("${as_child[@]}" "$p" --version 2>&1) || fail "$p --version failed: $version"
   [[ $version == "$p $(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')" ]] || fail "$p --version says: $version"
 done
 
 step "start the installed drill, answer 1 x 1 and close with はい"
-as_child kuku99 >"$E2E_TMP/program-installed.log" 2>&1 &
+"${as_child[@]}" kuku99 >"$E2E_TMP/program-installed.log" 2>&1 &
 PROGRAM_PID=$!
 E2E_PIDS+=("$PROGRAM_PID")
 wait_window "$MAIN_TITLE" "$PROGRAM_PID"
@@ -108,9 +117,9 @@ expect_reclog "$data/RecLog.txt" "@ [スタート]" "1 : 1 * 1 = 1 -> ○" "@ [�
 [[ $(stat -c %u "$data/RecLog.txt") == "$uid" ]] || fail "RecLog.txt does not belong to the child"
 
 step "the journal holds the answer, read back by the installed report"
-csv=$(as_child kuku99-report --export - 2>&1) || fail "kuku99-report --export failed: $csv"
+csv=$("${as_child[@]}" kuku99-report --export - 2>&1) || fail "kuku99-report --export failed: $csv"
 grep -q ',1,1,1,right,' <<<"$csv" || fail "the journal has no right answer to 1 x 1: $csv"
-as_child kuku99-report >"$E2E_TMP/report-installed.log" 2>&1 &
+"${as_child[@]}" kuku99-report >"$E2E_TMP/report-installed.log" 2>&1 &
 PROGRAM_PID=$!
 E2E_PIDS+=("$PROGRAM_PID")
 wait_window '^九九のきろく$' "$PROGRAM_PID"
