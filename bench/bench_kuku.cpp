@@ -42,7 +42,7 @@ struct Window {
     std::unique_ptr<TForm1> form;
     explicit Window(DrillEvents *events = nullptr)
     {
-        Services s{&clock, &sound, &dialogs, QString(), events};
+        Services s{&clock, &sound, &dialogs, QString(), events, QString(), QString()};
         form = std::make_unique<TForm1>(s);
         form->show();
         QCoreApplication::processEvents();

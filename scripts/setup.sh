@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs (only those missing), then
 # configures and builds it in build/. Quiet when everything is up to date.
-# Usage: scripts/setup.sh [--with-tests]
+# Usage: scripts/setup.sh [--with-tests | --packaging]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +9,14 @@ packages=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 libsndfile1-dev libpulse-dev
   libicu-dev libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev libqt6opengl6-dev
   fonts-ipafont-gothic qt6-translations-l10n qt6-wayland libkakasi2 kakasi-dic)
+# The Debian package's build and checks (scripts/package.sh), which the tests
+# run too.
+packaging=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils reuse)
+if [[ ${1:-} == --packaging ]]; then
+  packages+=("${packaging[@]}")
+fi
 if [[ ${1:-} == --with-tests ]]; then
+  packages+=("${packaging[@]}" debootstrap)
   packages+=(xvfb xauth openbox xdotool x11-utils imagemagick
     pulseaudio pulseaudio-utils sox libbenchmark-dev
     python3-pyatspi at-spi2-core dbus-x11 locales poppler-utils sqlite3
@@ -29,6 +36,9 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq >/dev/null
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The package's build makes a build of its own.
+[[ ${1:-} == --packaging ]] && exit 0
 
 # The tests run the program as families run it: in the Japanese locale, and in
 # a few others whose date and time look different.

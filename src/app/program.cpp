@@ -5,6 +5,7 @@
 #include "app/journalevents.h"
 #include "journal/journal.h"
 #include "platform/dialogs.h"
+#include "platform/programfiles.h"
 #include "platform/qttranslations.h"
 #include "platform/singleinstance.h"
 #include "platform/systemclock.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <optional>
@@ -44,9 +46,17 @@ int runProgram(QApplication &app)
     // dock shows the entry's icon and name for them.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.rimpo.kuku99"));
 
+    // The sounds, the family's pictures and RecLog.txt: beside the program in
+    // a program folder of its own, else (installed under a prefix) the sounds
+    // in PREFIX/share/kuku99 and the rest in the answer history's folder.
+    const QString dataFolder = QFileInfo(Journal::defaultPath()).path();
+    const ProgramFiles files = findProgramFiles(QCoreApplication::applicationDirPath(), dataFolder);
+    if (files.installed)
+        QDir().mkpath(dataFolder);
+
     // Let go of before the program's last writes (see the end).
     std::optional<SingleInstance> instance;
-    instance.emplace(QString::fromLatin1(AppName), SingleInstance::places(QCoreApplication::applicationDirPath()));
+    instance.emplace(QString::fromLatin1(AppName), SingleInstance::places(QFileInfo(files.recLog).path()));
     // Only a live copy holding the lock refuses the start: when no place at
     // all can hold a lock, the program starts unguarded.
     if (instance->tryLock() == SingleInstance::HeldByAnother) {
@@ -101,7 +111,9 @@ int runProgram(QApplication &app)
     services.sound = &sound;
     services.dialogs = &dialogs;
     services.events = &history;
-    services.recLogPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("RecLog.txt"));
+    services.recLogPath = files.recLog;
+    services.soundFolder = files.sounds;
+    services.pictureFolder = files.pictures;
 
     {
         TForm1 Form1(services);
@@ -114,7 +126,7 @@ int runProgram(QApplication &app)
         // at the first judgement, and the window's icon only by the desktop.
         AfterFirstFrame rest(&Form1, [&] {
             openJournalOf(journal, *child);
-            sound.warmUp({QStringLiteral("OK.WAV"), QStringLiteral("NG.WAV")});
+            sound.warmUp({files.sound(QStringLiteral("OK.WAV")), files.sound(QStringLiteral("NG.WAV"))});
             Form1.attachPracticeSheet(new TForm2(&Form1));
             app.setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
         });

@@ -41,7 +41,9 @@ const char *const Usage =
     "  kuku99-report --export CSV [きろく]\n"
     "      答えをぜんぶ CSV に書き出す（CSV が - なら標準出力）\n"
     "期間: now（いま）, all（ぜんぶ）, today（きょう）, 7d（この7日間）, 30d（この30日間）,\n"
-    "      2026-12-01..2026-12-15（その日からその日まで）\n";
+    "      2026-12-01..2026-12-15（その日からその日まで）\n"
+    "  kuku99-report --help | --version\n"
+    "      この説明、またはバージョンを出す\n";
 
 void complain(const QString &text)
 {
@@ -296,7 +298,8 @@ int main(int argc, char **argv)
     const QCommandLineOption pdfTo(QStringLiteral("pdf"), QString(), QStringLiteral("PDF"));
     const QCommandLineOption periodOf(QStringLiteral("period"), QString(), QStringLiteral("期間"));
     const QCommandLineOption perChild(QStringLiteral("per-child"), QString());
-    parser.addOptions({help, exportTo, pdfTo, periodOf, perChild});
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    parser.addOptions({help, version, exportTo, pdfTo, periodOf, perChild});
     if (!parser.parse(args)) {
         const QStringList unknown = parser.unknownOptionNames();
         return usageError(unknown.isEmpty() ? QStringLiteral("オプションのあとに値がありません")
@@ -304,6 +307,10 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(help)) {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("kuku99-report %s\n", KUKU_VERSION);
         return 0;
     }
     const QStringList sources = parser.positionalArguments();

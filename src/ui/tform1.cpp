@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -106,6 +107,12 @@ void TForm1::wireEvents()
     Timer1.start(1000); // the set-up sets the real interval
 }
 
+// A file of the program's named relative to its folder (the current one when none is given).
+static QString inFolder(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
 // ---- Set-up, resize, cursor -------------------------------------------------
 
 void TForm1::FormCreate()
@@ -119,7 +126,8 @@ void TForm1::FormCreate()
     setAccessibleName(QString::fromUtf8(Form1Said));
     ui.SpeedButton10->setChecked(drill.state().AutoMode);
     ui.Button1->setEnabled(!drill.state().AutoMode);
-    drill.state().IconFiles = iconFileExists(QStringLiteral("icn/") + QLatin1String(IconName[0]) + QStringLiteral(".bmp"));
+    drill.state().IconFiles = iconFileExists(
+        inFolder(svc.pictureFolder, QStringLiteral("icn/") + QLatin1String(IconName[0]) + QStringLiteral(".bmp")));
     // Maximising floats the content in the middle. No minimum size: a tiling
     // window manager or a small screen may give the window less room than the
     // content, which then scrolls; a window held to a minimum would be cut
@@ -296,7 +304,7 @@ QPixmap TForm1::cellPicture(const QString &iconFile, int index)
     // see wireEvents).
     const qreal dpr = devicePixelRatio();
     if (drill.state().IconFiles) {
-        const QPixmap fromFile = ImageList1.iconFile(QStringLiteral("icn/") + iconFile, dpr);
+        const QPixmap fromFile = ImageList1.iconFile(inFolder(svc.pictureFolder, QStringLiteral("icn/") + iconFile), dpr);
         if (!fromFile.isNull())
             return fromFile;
         // A missing, broken or not regular icon file: the built-in picture of the same number.
@@ -480,7 +488,7 @@ void TForm1::Hantei(QChar digit)
     ui.Panel5->setText(j.typed);
     if (!j.complete)
         return;
-    playSound(j.right ? QStringLiteral("OK.WAV") : QStringLiteral("NG.WAV"));
+    playSound(inFolder(svc.soundFolder, j.right ? QStringLiteral("OK.WAV") : QStringLiteral("NG.WAV")));
     ui.Label4->setText(QString::fromUtf8(j.right ? RightMark : WrongMark));
     ui.Label4->show();
     if (j.right)

@@ -30,6 +30,8 @@ struct Services {
     Dialogs *dialogs = nullptr;
     QString recLogPath;            // where a confirmed close writes the record log
     DrillEvents *events = nullptr; // told of every answer, run and redo (may be none)
+    QString soundFolder;           // where OK.WAV and NG.WAV are; empty: the current folder
+    QString pictureFolder;         // where icn/ is looked for; empty: the current folder
 };
 
 class TForm1 : public QWidget {
