@@ -210,10 +210,11 @@ bool TForm1::keyEvent(QWidget *control, QKeyEvent *e)
     // The control's own handling of the key first (Enter and Space press a
     // key button), then the character it typed.
     static_cast<QObject *>(control)->event(e);
-    // With Ctrl, Alt or the Windows key held, a key types no character.
-    const bool typesCharacter = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (typesCharacter && !e->text().isEmpty())
-        FormKeyPress(control, e->text());
+    // With Ctrl, Alt or the Windows key held, a key types no character, but
+    // moves the focus on as any key that is no command does.
+    const bool modified = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!e->text().isEmpty() || (modified && e->key() > 0 && e->key() < Qt::Key_Escape))
+        FormKeyPress(control, modified ? QString() : e->text());
     return true;
 }
 
