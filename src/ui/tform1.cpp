@@ -10,6 +10,7 @@
 #include "platform/logfile.h"
 #include "platform/sound.h"
 #include "ui/announcer.h"
+#include "ui/centred.h"
 #include "ui/colors.h"
 #include "ui/keybutton.h"
 #include "ui/logview.h"
@@ -123,8 +124,7 @@ void TForm1::FormCreate()
     // content, which then scrolls; a window held to a minimum would be cut
     // off by its tile (Qt on Wayland draws it at its minimum all the same).
     resize(ui.Panel19->size());
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    new CentredOnScreen(this);
     FirstDisp(first);
     ui.StringGrid1->setColWidth(0, 50);
     static const char *const fullWidthDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
