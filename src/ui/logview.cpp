@@ -160,11 +160,14 @@ int LogView::lineOfRow(int row) const
 }
 
 // Lays line i out at the view's width, breaking at word boundaries or, for a
-// word wider than a row, anywhere. Every row is one line spacing high, so
-// that a row's place follows from its number alone.
+// word wider than a row, anywhere; a bracketed word ([スタート], [テ終了]),
+// which the line-breaking rules of Japanese would break between its kana, is
+// kept whole on a row. Every row is one line spacing high, so that a row's
+// place follows from its number alone.
 void LogView::layOut(QTextLayout &layout, int i) const
 {
-    layout.setText(line(i));
+    const QString text = line(i);
+    layout.setText(text);
     layout.setFont(font());
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -177,6 +180,15 @@ void LogView::layOut(QTextLayout &layout, int i) const
         if (!l.isValid())
             break;
         l.setLineWidth(width);
+        // A row that ends inside a bracketed word ends before it instead,
+        // unless the word begins the row (it is wider than a row).
+        const int end = l.textStart() + l.textLength();
+        const int open = end > 0 ? text.lastIndexOf(QLatin1Char('['), end - 1) : -1;
+        if (open > l.textStart() && end < text.size()) {
+            const int close = text.indexOf(QLatin1Char(']'), open);
+            if (close >= end)
+                l.setLineWidth(l.cursorToX(open) + 0.5);
+        }
         l.setPosition(QPointF(0, row * height));
     }
     layout.endLayout();
@@ -426,6 +438,11 @@ void LogView::focusInEvent(QFocusEvent *e)
 void LogView::focusOutEvent(QFocusEvent *e)
 {
     QAbstractScrollArea::focusOutEvent(e);
+    // A selection goes with the focus (a key or a click elsewhere), so that
+    // no highlight is left in the log the child has moved on from; the
+    // context menu and another window leave it.
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        setSelection(m_position, m_position);
     viewport()->update();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/logfile.h"
 #include "platform/sound.h"
 #include "ui/announcer.h"
+#include "ui/centred.h"
 #include "ui/colors.h"
 #include "ui/keybutton.h"
 #include "ui/logview.h"
@@ -133,8 +134,7 @@ void TForm1::FormCreate()
     // content, which then scrolls; a window held to a minimum would be cut
     // off by its tile (Qt on Wayland draws it at its minimum all the same).
     resize(ui.Panel19->size());
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    new CentredOnScreen(this);
     FirstDisp(first);
     ui.StringGrid1->setColWidth(0, 50);
     static const char *const fullWidthDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
@@ -220,10 +220,11 @@ bool TForm1::keyEvent(QWidget *control, QKeyEvent *e)
     // The control's own handling of the key first (Enter and Space press a
     // key button), then the character it typed.
     static_cast<QObject *>(control)->event(e);
-    // With Ctrl, Alt or the Windows key held, a key types no character.
-    const bool typesCharacter = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (typesCharacter && !e->text().isEmpty())
-        FormKeyPress(control, e->text());
+    // With Ctrl, Alt or the Windows key held, a key types no character, but
+    // moves the focus on as any key that is no command does.
+    const bool modified = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!e->text().isEmpty() || (modified && e->key() > 0 && e->key() < Qt::Key_Escape))
+        FormKeyPress(control, modified ? QString() : e->text());
     return true;
 }
 

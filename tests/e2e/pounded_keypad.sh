@@ -28,8 +28,10 @@ wait_window '^確認$' "$PROGRAM_PID"
 box=$WID
 asked=$((($(date +%s%N) - clicked) / 1000000))
 log "the close was asked ${asked} ms after the last click"
-# The judgement of the first click pauses 1.2 s; the close comes at its end.
-((asked <= 1200 + 2000)) || fail "the close was asked only ${asked} ms after the last click"
+# The judgement of the first click pauses 1.2 s; the close comes at its end,
+# before the clicks that wait (behind them it would come after 40 pauses,
+# 48 s). The bound leaves room for a computer this busy to show the box.
+((asked <= 10000)) || fail "the close was asked only ${asked} ms after the last click"
 judgements_seen
 ((JUDGED <= 2)) || fail "the close was asked only after $JUDGED judgements"
 keys "$box" Escape

@@ -347,6 +347,36 @@ private slots:
         QCOMPARE(win.focus(), acts ? win.button(2) : win.button(4));
     }
 
+    // Auto mode off: a key with Ctrl, Alt or the Windows key types nothing,
+    // and moves the focus to "つぎ" as a letter does.
+    void keysWithModifiersTakeTheFocusStep_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter") << int(Qt::Key_A) << 0 << "a";
+        QTest::newRow("Ctrl+A (X11: a control character)") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01";
+        QTest::newRow("Ctrl+A without a text") << int(Qt::Key_A) << int(Qt::ControlModifier) << "";
+        QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "1";
+        QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << "x";
+        QTest::newRow("Windows key+A") << int(Qt::Key_A) << int(Qt::MetaModifier) << "a";
+    }
+    void keysWithModifiersTakeTheFocusStep()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        Window win;
+        for (QWidget *from : {static_cast<QWidget *>(win.button(5)), win.memo()}) {
+            from->setFocus();
+            QKeyEvent e(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+            QApplication::sendEvent(win.focus(), &e);
+            QCOMPARE(win.focus(), win.button(1));
+        }
+        QCOMPARE(win.log().size(), 1);
+        QCOMPARE(win.panel(5), QString());
+    }
+
     void heldDownKeyRepeats()
     {
         Window win;

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -217,6 +218,7 @@ private slots:
     void keysSelectAllAndCopy_data();
     void keysSelectAllAndCopy();
     void contextMenuCopiesAndSelectsAll();
+    void aSelectionGoesWithTheFocus();
     void typedKeysInsertNothing_data();
     void typedKeysInsertNothing();
     void screenReaderReadsItAsText();
@@ -265,6 +267,12 @@ void TestLogView::longLinesWrapAtTheBoxWidth_data()
                                                      << false;
     QTest::newRow("Japanese without blanks") << window << QSize()
                                              << QStringLiteral("まちがいなおしをしよう").repeated(3) << true;
+    // The line-breaking rules of Japanese allow a break between kana, but a
+    // bracketed word of the log stays whole.
+    const QString bracketed = QStringLiteral("2026/12/15 5:46:43 [スタート] 2026/12/15 5:46:44 [テ終了] [エンド]");
+    for (int w : {100, 110, 120, 130, 140, 150, 160, 170})
+        QTest::newRow(qPrintable(QStringLiteral("bracketed words kept whole, %1 px").arg(w)))
+            << QSize(w, 300) << QSize() << bracketed << true;
     QTest::newRow("wrapped again when the box narrows") << window << QSize(400, 113) << redo << true;
     QTest::newRow("wrapped again when the box widens") << QSize(400, 113) << window << redo + QLatin1Char(' ') + redo
                                                        << true;
@@ -291,9 +299,15 @@ void TestLogView::longLinesWrapAtTheBoxWidth()
     // Where a row may begin: after a blank, or where the line-breaking rules
     // of the text allow a break.
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, line);
+    // Never inside a bracketed word ("[テ終了]").
+    auto insideBrackets = [&](int i) {
+        const int open = i > 0 ? int(line.lastIndexOf(QLatin1Char('['), i - 1)) : -1;
+        return open >= 0 && line.indexOf(QLatin1Char(']'), open) >= i;
+    };
     auto breakable = [&](int i) {
         finder.setPosition(i);
-        return i <= 0 || i >= line.size() || line.at(i - 1) == QLatin1Char(' ') || finder.isAtBoundary();
+        return i <= 0 || i >= line.size()
+               || ((line.at(i - 1) == QLatin1Char(' ') || finder.isAtBoundary()) && !insideBrackets(i));
     };
     auto previousBreak = [&](int i) { while (!breakable(i)) --i; return i; };
     auto nextBreak = [&](int i) { do ++i; while (!breakable(i)); return i; };
@@ -795,6 +809,32 @@ void TestLogView::screenReaderReadsItAsText()
     box.view->setFocus();
     QTest::keyClick(box.view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), log.lines[4].left(5));
+}
+
+// A selection is not left highlighted once the focus has gone on (a key
+// typed in the log moves it to "つぎ"); the context menu leaves it.
+void TestLogView::aSelectionGoesWithTheFocus()
+{
+    Box box;
+    Log log;
+    for (int i = 0; i < 5; ++i)
+        box.add(log, recordLine(i));
+    auto *other = new QPushButton(QStringLiteral("つぎ"), &box.top);
+    other->move(0, box.top.height() - 8);
+    other->show();
+    QVERIFY(QTest::qWaitForWindowActive(&box.top));
+    box.view->setFocus();
+    QTest::keyClick(box.view, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(box.view->hasSelection());
+    QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(box.view, &toMenu);
+    QVERIFY(box.view->hasSelection());
+    other->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!box.view->hasSelection());
+    const QImage image = box.textArea();
+    const QColor highlight = box.view->palette().color(QPalette::Highlight);
+    for (int r = 0; r < box.rowsShown(); ++r)
+        QCOMPARE(highlighted(image, Margin + r * box.rowHeight(), box.rowHeight(), highlight), 0);
 }
 
 QTEST_MAIN(TestLogView)
