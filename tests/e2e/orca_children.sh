@@ -66,10 +66,13 @@ for ((d = 1; d <= 9; d++)); do
   done
 done
 wait_shows answer "81"
-wait_orca_quiet
 
 step "ばつなおし: its first question, said after its begin; wrong again"
+listen
 tab_to "check box:ばつなおし"
+# Orca reads the focus once it has worked through the typing, which on a
+# busy computer is long after.
+E2E_TIMEOUT=240 expect_said "ばつなおし チェックボックス*"
 listen
 press space
 expect_own "ばつなおし はじめ。 2 かける 3。 にさんが"
