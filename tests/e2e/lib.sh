@@ -889,8 +889,10 @@ wl_start_main() {
 
 # wl_place WINDOW WHICH: sets PX PY PW PH, the control's place on the output.
 wl_place() {
-  local x y w h
-  view "$PROGRAM_PID" "$1" || fail "no window '$1' of process $PROGRAM_PID on Wayland"
+  local x y w h title=$1
+  # The compositor knows the main window by its title, AT-SPI by its name.
+  [[ $title == "$MAIN_NAME" ]] && title=$MAIN_WINDOW_TITLE
+  view "$PROGRAM_PID" "$title" || fail "no window '$title' of process $PROGRAM_PID on Wayland"
   ui_in "$1" place "$2"
   read -r x y w h <<<"$A11Y_OUT"
   PX=$((VIEW_X + x)) PY=$((VIEW_Y + y)) PW=$w PH=$h
