@@ -552,7 +552,7 @@ declare -A KEYPAD=(
 declare -A TOGGLE=(
   [auto]="オート" [hidefig]="ずを けす" [hideread]="よみを けす" [reverse]="ぎゃく"
   [test]="テスト" [random]="ランダム" [redo]="ばつなおし")
-ROW_CAPTIONS=("" "いちの だん" "にの だん" "さんの だん" "しの だん" "ごの だん" "しちの だん" "はちの だん" "くの だん")
+ROW_CAPTIONS=("" "いちの だん" "にの だん" "さんの だん" "しの だん" "ごの だん" "ろくの だん" "しちの だん" "はちの だん" "くの だん")
 
 click_key() { # click_key NAME  (a KEYPAD entry)
   click_control "$MAIN_NAME" "push button:${KEYPAD[$1]}"
