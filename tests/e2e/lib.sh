@@ -336,6 +336,15 @@ ui_in() {
   a11y "$req" "$PROGRAM_PID" "$win" "$@" || fail "AT-SPI, $req $* in '$win': $A11Y_OUT"
 }
 
+# expect_all_sayable: every name and description that a screen reader reads
+# in the program's showing windows is one a voice says.
+expect_all_sayable() {
+  a11y unsayable "$PROGRAM_PID" || fail "AT-SPI: $A11Y_OUT"
+  local checked=${A11Y_OUT##*checked }
+  ((checked > 10)) || fail "only $checked texts were read: $A11Y_OUT"
+  [[ $A11Y_OUT == "checked $checked" ]] || fail "texts a voice cannot say (role, text, characters):"$'\n'"$A11Y_OUT"
+}
+
 # The main window's texts that change, found by their place among its labels
 # in the order that AT-SPI gives them (the order of the layout table, with the
 # labels drawn beneath the panels first).

@@ -18,15 +18,6 @@ settings=$XDG_CONFIG_HOME/Rimpo/kuku99.ini
 mkdir -p "$(dirname "$settings")"
 printf '[children]\n1=結衣\n2=はなこ\n\n[readings]\n1=ゆい\n' >"$settings"
 
-# expect_all_sayable: every name and description that a screen reader reads
-# in the program's showing windows is one a voice says.
-expect_all_sayable() {
-  a11y unsayable "$PROGRAM_PID" || fail "AT-SPI: $A11Y_OUT"
-  local checked=${A11Y_OUT##*checked }
-  ((checked > 10)) || fail "only $checked texts were read: $A11Y_OUT"
-  [[ $A11Y_OUT == "checked $checked" ]] || fail "texts a voice cannot say (role, text, characters):"$'\n'"$A11Y_OUT"
-}
-
 # The whole table is typed below: Orca does not read out each key.
 ORCA_KEY_ECHO=false
 start_speech
