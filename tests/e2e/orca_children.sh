@@ -19,6 +19,7 @@ mkdir -p "$(dirname "$settings")"
 printf '[children]\n1=結衣\n2=はなこ\n\n[readings]\n1=ゆい\n' >"$settings"
 
 # The whole table is typed below: Orca does not read out each key.
+# shellcheck disable=SC2034 # read by start_orca
 ORCA_KEY_ECHO=false
 start_speech
 start_orca
