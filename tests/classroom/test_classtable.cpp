@@ -6,9 +6,11 @@
 #include "classroom/childtally.h"
 #include "classroom/classtable.h"
 #include "settings/nameorder.h"
+#include "settings/settings.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -44,6 +46,7 @@ class TestClassTable : public QObject {
 private slots:
     void nameOrder_data();
     void nameOrder();
+    void readingPlacesANameInTheList();
     void weakOnEachFact();
     void weakFollowsThePeriod();
     void practised_data();
@@ -94,6 +97,31 @@ void TestClassTable::nameOrder()
 
 // Weak: of a fact's last answers in the period, two of five wrong, or a
 // median over 3 s.
+// A child's reading (よみ) from the settings places the name in the class
+// list: 結衣 read あい comes before かな, where KAKASI's けつい (or, without
+// KAKASI, a kanji after kana) would put it after.
+void TestClassTable::readingPlacesANameInTheList()
+{
+    QTemporaryDir dir;
+    for (const QString &name : {QStringLiteral("かな"), QStringLiteral("結衣")}) {
+        QFile f(dir.filePath(name + QStringLiteral(".sqlite")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString ini = dir.filePath(QStringLiteral("kuku99.ini"));
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[children]\n1=\xe3\x81\x8b\xe3\x81\xaa\n2=\xe7\xb5\x90\xe8\xa1\xa3\n"
+                "[readings]\n2=\xe3\x81\x82\xe3\x81\x84\n"); // 1=かな 2=結衣, 2=あい
+    }
+    const Settings settings(ini);
+    QCOMPARE(childReading(settings.children().value(1)), QStringLiteral("あい"));
+    QStringList names;
+    for (const QString &path : journalsIn(dir.path(), settings))
+        names << QFileInfo(path).completeBaseName();
+    QCOMPARE(names, (QStringList{QStringLiteral("結衣"), QStringLiteral("かな")}));
+}
+
 void TestClassTable::weakOnEachFact()
 {
     QTemporaryDir dir;

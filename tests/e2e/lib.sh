@@ -336,6 +336,15 @@ ui_in() {
   a11y "$req" "$PROGRAM_PID" "$win" "$@" || fail "AT-SPI, $req $* in '$win': $A11Y_OUT"
 }
 
+# expect_all_sayable: every name and description that a screen reader reads
+# in the program's showing windows is one a voice says.
+expect_all_sayable() {
+  a11y unsayable "$PROGRAM_PID" || fail "AT-SPI: $A11Y_OUT"
+  local checked=${A11Y_OUT##*checked }
+  ((checked > 10)) || fail "only $checked texts were read: $A11Y_OUT"
+  [[ $A11Y_OUT == "checked $checked" ]] || fail "texts a voice cannot say (role, text, characters):"$'\n'"$A11Y_OUT"
+}
+
 # The main window's texts that change, found by their place among its labels
 # in the order that AT-SPI gives them (the order of the layout table, with the
 # labels drawn beneath the panels first).
@@ -552,7 +561,7 @@ declare -A KEYPAD=(
 declare -A TOGGLE=(
   [auto]="オート" [hidefig]="ずを けす" [hideread]="よみを けす" [reverse]="ぎゃく"
   [test]="テスト" [random]="ランダム" [redo]="ばつなおし")
-ROW_CAPTIONS=("" "いちの だん" "にの だん" "さんの だん" "しの だん" "ごの だん" "しちの だん" "はちの だん" "くの だん")
+ROW_CAPTIONS=("" "いちの だん" "にの だん" "さんの だん" "しの だん" "ごの だん" "ろくの だん" "しちの だん" "はちの だん" "くの だん")
 
 click_key() { # click_key NAME  (a KEYPAD entry)
   click_control "$MAIN_NAME" "push button:${KEYPAD[$1]}"
@@ -889,8 +898,10 @@ wl_start_main() {
 
 # wl_place WINDOW WHICH: sets PX PY PW PH, the control's place on the output.
 wl_place() {
-  local x y w h
-  view "$PROGRAM_PID" "$1" || fail "no window '$1' of process $PROGRAM_PID on Wayland"
+  local x y w h title=$1
+  # The compositor knows the main window by its title, AT-SPI by its name.
+  [[ $title == "$MAIN_NAME" ]] && title=$MAIN_WINDOW_TITLE
+  view "$PROGRAM_PID" "$title" || fail "no window '$title' of process $PROGRAM_PID on Wayland"
   ui_in "$1" place "$2"
   read -r x y w h <<<"$A11Y_OUT"
   PX=$((VIEW_X + x)) PY=$((VIEW_Y + y)) PW=$w PH=$h

@@ -18,16 +18,8 @@ settings=$XDG_CONFIG_HOME/Rimpo/kuku99.ini
 mkdir -p "$(dirname "$settings")"
 printf '[children]\n1=結衣\n2=はなこ\n\n[readings]\n1=ゆい\n' >"$settings"
 
-# expect_all_sayable: every name and description that a screen reader reads
-# in the program's showing windows is one a voice says.
-expect_all_sayable() {
-  a11y unsayable "$PROGRAM_PID" || fail "AT-SPI: $A11Y_OUT"
-  local checked=${A11Y_OUT##*checked }
-  ((checked > 10)) || fail "only $checked texts were read: $A11Y_OUT"
-  [[ $A11Y_OUT == "checked $checked" ]] || fail "texts a voice cannot say (role, text, characters):"$'\n'"$A11Y_OUT"
-}
-
 # The whole table is typed below: Orca does not read out each key.
+# shellcheck disable=SC2034 # read by start_orca
 ORCA_KEY_ECHO=false
 start_speech
 start_orca
@@ -66,10 +58,13 @@ for ((d = 1; d <= 9; d++)); do
   done
 done
 wait_shows answer "81"
-wait_orca_quiet
 
 step "ばつなおし: its first question, said after its begin; wrong again"
+listen
 tab_to "check box:ばつなおし"
+# Orca reads the focus once it has worked through the typing, which on a
+# busy computer is long after.
+E2E_TIMEOUT=240 expect_said "ばつなおし チェックボックス*"
 listen
 press space
 expect_own "ばつなおし はじめ。 2 かける 3。 にさんが"

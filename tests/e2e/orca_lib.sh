@@ -145,21 +145,6 @@ tab_to() {
 }
 
 
-# wait_orca_quiet: waits until Orca has worked through its events, its log
-# still for 3 s (after a burst of typing, which it reads out long after on a
-# busy computer).
-wait_orca_quiet() {
-  local before after deadline=$((SECONDS + 240))
-  after=$(stat -c %s "$ORCA_LOG")
-  while :; do
-    before=$after
-    sleep 3
-    after=$(stat -c %s "$ORCA_LOG")
-    ((after == before)) && return 0
-    ((SECONDS < deadline)) || fail "Orca was still busy 4 minutes after the typing"
-  done
-}
-
 # said_in_order PATTERN...: since the mark, utterances matching these globs were
 # said in this order (others may come between).
 said_in_order() {

@@ -50,6 +50,7 @@ no_marks() { # no_marks: sets MARKS to 81 empty cells
 }
 
 step "the window as a screen reader finds it"
+expect_all_sayable
 has_state "push button:つぎ" focused || fail "つぎ does not have the focus:$STATES"
 expect_state "radio button:いちの だん" checked
 expect_no_state "radio button:にの だん" checked
@@ -86,6 +87,8 @@ expect_no_state "check box:ランダム" enabled
 expect_state "${TEXT[run_elapsed]}" enabled
 no_marks
 expect_grid "${MARKS[@]}"
+# The grid's headers and cells too.
+expect_all_sayable
 
 step "typing 1: the answer, the ○, the reading, the record line and the grid"
 forget_events

@@ -36,7 +36,7 @@ exe=$(sed -n 's/^Exec=//p' "$entry" | sed 's/^"\(.*\)"$/\1/')
 step "start it as the menu entry does: its window's app id is the entry's name"
 wl_start_main "$dir"
 first=$PROGRAM_PID
-view "$first" "$MAIN_NAME"
+view "$first" "$MAIN_WINDOW_TITLE"
 [[ -f $apps/$VIEW_APP.desktop ]] || fail "the window's app id '$VIEW_APP' names no menu entry"
 [[ $VIEW_APP == jp.rimpo.kuku99 ]] || fail "the main window's app id is '$VIEW_APP'"
 
@@ -59,7 +59,7 @@ in_view() {
 moved() { wl_place "$MAIN_NAME" "$1" && [[ "$PX $PY" != "$2" ]]; }
 scroll_to() {
   local n before
-  view "$first" "$MAIN_NAME"
+  view "$first" "$MAIN_WINDOW_TITLE"
   wl_pointer move $((VIEW_X + VIEW_W / 3)) $((VIEW_Y + VIEW_H / 3))
   for n in $(seq 30); do
     in_view "$1" "$2" && return 0
@@ -71,7 +71,7 @@ scroll_to() {
 }
 
 step "a 640x480 screen: the window is smaller than its content"
-view "$first" "$MAIN_NAME"
+view "$first" "$MAIN_WINDOW_TITLE"
 ((VIEW_W < 787 && VIEW_H < 558)) || fail "the window is ${VIEW_W}x${VIEW_H} on a 640x480 screen"
 in_view "push button:つぎ" && fail "つぎ is in view without scrolling in a ${VIEW_W}x${VIEW_H} window"
 in_view "radio button:くの だん" && fail "九の段 is in view without scrolling in a ${VIEW_W}x${VIEW_H} window"
@@ -197,11 +197,11 @@ done
 
 step "a 1280x1024 screen: the content is centred, nothing scrolled"
 wl_output_size 1280 1024
-is_large() { view "$first" "$MAIN_NAME" && ((VIEW_W > 787 && VIEW_H > 558)); }
+is_large() { view "$first" "$MAIN_WINDOW_TITLE" && ((VIEW_W > 787 && VIEW_H > 558)); }
 wait_until "the window to grow" is_large
 # つぎ lies at 688, 89 of the content.
 centred() {
-  view "$first" "$MAIN_NAME" && wl_place "$MAIN_NAME" "push button:つぎ" &&
+  view "$first" "$MAIN_WINDOW_TITLE" && wl_place "$MAIN_NAME" "push button:つぎ" &&
     ((PX - VIEW_X == (VIEW_W - 787) / 2 + 688 && PY - VIEW_Y == (VIEW_H - 558) / 2 + 89))
 }
 wait_until "つぎ at its place in the centred content" centred
@@ -234,7 +234,7 @@ second_start() {
   wait_until "the double-start box" view_focused "$second" Rimpo
   PROGRAM_PID=$second
   wl_expect_box_text "$second" Rimpo "Rimpo は二重起動できません"
-  view "$first" "$MAIN_NAME"
+  view "$first" "$MAIN_WINDOW_TITLE"
   ((VIEW_FOCUSED == 0)) || fail "the first window came forward before OK was pressed"
   return_until_gone "$second"
   PROGRAM_PID=$first
@@ -243,18 +243,18 @@ second_start() {
 
 step "the first window on a workspace out of sight"
 swaymsg -q workspace 2
-view "$first" "$MAIN_NAME"
+view "$first" "$MAIN_WINDOW_TITLE"
 [[ $VIEW_WS == 1 && $VIEW_FOCUSED == 0 ]] || fail "the first window is on workspace $VIEW_WS, focused $VIEW_FOCUSED"
 
 step "a second start from a terminal, with no token: the first window stays out of sight"
 second_start
-E2E_TIMEOUT=2 wait_until_quietly view_focused "$first" "$MAIN_NAME" &&
+E2E_TIMEOUT=2 wait_until_quietly view_focused "$first" "$MAIN_WINDOW_TITLE" &&
   fail "the first window came forward without a token"
 
 step "a second start from the menu, with the launcher's token: the first window comes forward"
 token=$("$E2E_PYTHON" "$E2E_DIR/wayland_client.py" token) || fail "sway gave no activation token: $token"
 second_start "$token"
-wait_until "the first window to come forward" view_focused "$first" "$MAIN_NAME"
+wait_until "the first window to come forward" view_focused "$first" "$MAIN_WINDOW_TITLE"
 
 # ---------------------------------------------------------------- the report
 
@@ -277,7 +277,7 @@ wait_exit "$report"
 
 step "close the main window with はい"
 swaymsg -q "[pid=$first] focus"
-wait_until "the main window to have the keyboard" view_focused "$first" "$MAIN_NAME"
+wait_until "the main window to have the keyboard" view_focused "$first" "$MAIN_WINDOW_TITLE"
 swaymsg -q "[pid=$first] kill"
 wait_until "the confirmation box" view_focused "$first" 確認
 return_until_gone "$first"
