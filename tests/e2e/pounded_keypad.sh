@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A child pounds the keypad in auto mode: forty clicks on ３ within a second
 # give a few judgements, not forty replayed over a minute, and a close asked
 # right after them comes up as soon as the pause of the judgement on show

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Held keys: of the repeats made while an earlier key was still being handled,
 // only one is acted on; repeats made while the window was idle all are.
 #include "ui/keyrepeat.h"
