@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Benchmarks of the main window on the offscreen platform:
 //   kuku_bench               the per-action timings (Google Benchmark, medians)
 //   kuku_bench --startup N   start-up to the first painted frame, against a bare Qt program

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The outside world for benchmarks: a real clock, but no 1200 ms pause and a
 // sound player that does nothing, so only the window's own work is measured.
 #pragma once

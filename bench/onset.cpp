@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How soon a judgement is heard: from a real key press (xdotool, on a real X
 // server) to the first sound at the audio server, side by side with
 // `paplay OK.WAV` started fresh, in one run.

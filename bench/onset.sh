@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sound onset: a real key press on Xvfb (with openbox) to the first sample of
 # OK.WAV at a private PulseAudio server's null sink, against `paplay OK.WAV`
 # started fresh in the same run; and the first sound after start as a child

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the program's icon (an SVG file) as a square PNG of the given size,
 // for the icon theme's fixed sizes: render_icon ICON.svg SIZE OUT.png
 #include <QGuiApplication>

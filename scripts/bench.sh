@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds and runs the benchmarks: key to judgement, next question, start-up
 # against a bare Qt program (both on Xvfb, with an audio server), memory, idle
 # CPU (60 s) with the sound output ready, the sound's onset from a real key

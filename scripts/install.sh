@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs 九九をおぼえよう！ for the current user, without root: the program
 # folder under ~/.local/share/kuku99 (with the report program kuku99-report),
 # two menu entries ("九九をおぼえよう！" and "九九のきろく"), the icon and the

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package: build/deb/kuku99_VERSION_amd64.deb with its
 # source package (.dsc, .tar.xz) and .changes, from a clean copy of the
 # project's files (what git tracks, and new files it does not ignore), then

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the program if needed and starts it from its program folder, where it
 # finds OK.WAV and NG.WAV and writes RecLog.txt.
 set -euo pipefail

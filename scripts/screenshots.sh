@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Takes the README's screenshots of the main window as a Japanese family sees
 # it (LANG=ja_JP.UTF-8): a question answered, a test run with its score grid,
 # the practice sheet, and the window at 200 %; then those of the report on a

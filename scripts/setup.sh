@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages the program needs (only those missing), then
 # configures and builds it in build/. Quiet when everything is up to date.
 # Usage: scripts/setup.sh [--with-tests | --packaging]

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Benchmarks of the answer history, on Qt's offscreen platform:
 //   journalAnswer       what a judgement pays to hand its answer to the journal
 //                       (the writer idle, as between a child's answers)

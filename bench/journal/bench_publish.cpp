@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Benchmarks of a child's snapshots in a class folder, for a journal of
 // 1,000,000 answers (some 40 MB):
 //   publishWhole   the first snapshot into an empty folder: the whole journal

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up work that the first frame of the window does not need: it runs
 // once the window has been painted for the first time, so that the window
 // shows sooner. Should the window not be painted within a few seconds (it

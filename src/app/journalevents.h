@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drill's answers, runs, redos and sessions, written to the answer
 // history (the journal) as they happen. The drill never reads them back.
 #pragma once

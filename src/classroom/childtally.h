@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the class view keeps of one child's journal while it reads it: plain
 // figures whose size does not grow with the answers, so that a folder of a
 // thousand journals of a year's practice each fits in a school laptop's

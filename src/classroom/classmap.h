@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The class on the 9 × 9 table: for each fact, how many children are still
 // weak on it in the chosen period, the cell the deeper red the larger their
 // share of the class, so that the teacher sees what to go over tomorrow.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The class view on paper, for a teacher to hand out: the table on A4 pages
 // turned sideways, its header at the top of every page and no child's row
 // split between two pages (a row is as tall as its longest cell, a long name

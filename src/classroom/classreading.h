@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads a class folder's journals behind the class view, so that its window
 // is there at once and stays usable while a school's folder of a thousand
 // journals is read: several journals at a time on threads of its own, in the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The class table as a model: one row per child, a column for the name, the
 // period's answers, share right and median time, the last day practised, the
 // time practised this week, each row of the table (段) and the weak facts.

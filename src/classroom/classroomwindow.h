@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A classroom: the journals of a class in one folder, one row per child
 // (named after the file: taro.sqlite is taro). For the chosen period each row
 // shows the child's answers, share right and median time, every row of the

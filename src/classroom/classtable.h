@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the class view shows of each child, worked out without widgets so that
 // the window, its CSV and the tests agree: the period's answers, share right
 // and median time, every row of the table (段), the facts still weak in the

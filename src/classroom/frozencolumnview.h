@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A table whose first column stays in view when the rest scrolls sideways:
 // a second view showing only that column lies over the table's left edge,
 // with the same model, selection and row heights (as in Qt's Frozen Column

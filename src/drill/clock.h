@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The clock the drill reads, behind one seam so that tests can move time by
 // hand and end the 1200 ms pause of auto mode when they choose.
 #pragma once

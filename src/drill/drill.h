@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drill: the facts' statuses, the question orders and the position in
 // them, judging typed answers, and the record log. No widget: the main window
 // reads its controls, calls these operations and shows what they return, so

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drill state that every handler of the main window shares. One object of
 // this type is owned by the main window for its whole life, so a fresh window
 // always starts from the initial values.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the drill tells the outside world as it happens: answers, runs, redos,
 // the start and end of a session. The answer history listens; nothing here
 // changes the drill.

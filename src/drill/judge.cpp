@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "drill/judge.h"
 
 int32_t nextStatus(int32_t old, int32_t result, bool redo)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record log as data: the lines of one run of the program, in the order
 // they were added, only ever added to. It is what RecLog.txt is written from,
 // and what the window's log view shows. The text is kept compactly (UTF-8, one

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader says of the drill, in words that a Japanese voice can
 // say. Speech synthesisers such as espeak-ng say nothing for the full-width
 // digits, ×, ○ and ◎ the window shows, and cannot read kanji, so every text

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "def99.h"
 
 // Kept as data, row by row in question order, so each reading can be checked by eye.

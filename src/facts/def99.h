@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The multiplication facts, their marks and colours, and the picture names.
 // Constant data only; the changing drill state lives in drill/drillstate.h.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a journal back, for the report and the CSV export. Opens the file
 // without changing it, and refuses files that are not journals.
 #pragma once

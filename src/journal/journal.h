@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The journal: every answer, and the starts and ends of sessions, runs and
 // redos, appended as they happen to an SQLite file in the user's data folder,
 // so that a family can look back at weeks of practice with kuku99-report.

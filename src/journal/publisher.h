@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A child's journal published into a class folder on the school's file share,
 // as NAME.sqlite, for the teacher's kuku99-report FOLDER.
 //

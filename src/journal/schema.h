@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The journal's file format: one table of entries in the order they were made.
 // Kept in one place so that the writer, the reader, the publisher and the test
 // histories all make and read the same file, and so that each change of the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The few file operations a snapshot in a shared class folder needs, each the
 // system's own call: looking at a name without following a link, a file of
 // our own that others can tell is being written, and renames that replace a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // SQLite's own library, as the journal's writer and publisher use it: a
 // connection and its statements, each closed by its owner, and the error
 // text of each failure.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wrong-answer redo: going once more through the facts that went wrong,
 // checking and folding the redo statuses, and the practice sheet of the facts
 // that are still weak.

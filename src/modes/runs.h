@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Test and random runs: the whole table against the clock, in the order in
 // effect or in a fresh random order.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The standard message boxes of the program, behind one seam so that window
 // tests can answer them as scripted.
 #pragma once

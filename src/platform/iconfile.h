@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading the picture files of the counting figures (icn/ic01.bmp …). Only a
 // regular file is read: a FIFO or a device in their place would stop the
 // program for good, so anything else counts as missing.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writing the record log to RecLog.txt: Shift-JIS (code page 932), CR LF after
 // every line, replaced whole or not at all.
 #pragma once

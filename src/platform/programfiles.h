@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the drill finds its sounds and the family's own pictures, and where it
 // writes RecLog.txt. A program folder of its own (a build folder, the
 // home-folder install, the portable archive) holds OK.WAV and NG.WAV beside

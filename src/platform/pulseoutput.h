@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound output: the desktop's audio server (PulseAudio, or PipeWire's
 // PulseAudio server) through its own client library.
 //

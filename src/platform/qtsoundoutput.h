@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound output on systems without PulseAudio (Windows, macOS): Qt
 // Multimedia's audio output, which speaks the system's own sound service.
 //

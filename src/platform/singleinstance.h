@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One copy of the program at a time, per user. The first copy holds a lock
 // while it runs, and the system lets go of it when the process ends, however
 // it ends: a crashed copy never blocks the next start, and the lock file's

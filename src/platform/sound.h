@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound player that answers a judgement with "OK.WAV" or "NG.WAV".
 #pragma once
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the sounds of the judgements go: the system's sound service, reached
 // by one of two outputs chosen when the program is built (KUKU_SOUND_OUTPUT):
 // PulseOutput, the desktop's audio server through its own library on Linux,

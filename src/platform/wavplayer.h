@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real sound player. libsndfile reads the WAV file at once, so that a bad
 // file is reported while the judgement waits; the samples are kept, so the
 // file is read again only when it has changed. The sound output the program

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writing a file whole: the new bytes are on the disk before the earlier file
 // is replaced, so a full disk, a failed write or a power cut leaves either the
 // earlier file or the new one, never an empty or cut one.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The days practised as a calendar: a row for each week, Monday to Sunday,
 // each day of the span with the minutes practised, the deeper green the
 // longer, so that a parent sees at a glance which days were missed (the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A page for each child of a class, for a teacher to hand out: the child's
 // name, the period, the day it was made, the headline, the 9 × 9 table,
 // the weak facts and the next step, each child on a page of their own, in

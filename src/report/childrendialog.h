@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report's dialog for the children of this computer and the class folder:
 // add a child, rename one, remove one (the journal file stays), open a child's
 // report; and the class folder on the school's share that the drill publishes

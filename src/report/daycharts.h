@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two charts over the days of a period, one bar and one point per day, each on
 // its own date: how many answers and what share of them was right; how long
 // the child practised and the median time to answer. Days without answers

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report on paper. A child's report is a column of pieces (a heading, the
 // table, the charts, one line of the session list ...) that are never split
 // across pages; the classroom's one table is laid out by QTextDocument. Both

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 9 × 9 table of facts, 1の段 to 9の段 down and ×1 to ×9 across, each
 // cell coloured by how well the fact is known and showing how many of its
 // last answers were right and their median time. Reached with Tab; the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ファイル menu of the report's windows: print (with a preview first, if
 // wanted), save as PDF or PNG, write the answers as CSV, close. A file chosen
 // in a save or print dialog goes through the same check and writer as on the

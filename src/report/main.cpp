@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kuku99-report: the answers the child gave in 九九をおぼえよう！, for the family.
 //   kuku99-report [JOURNAL|FOLDER] [--period P]           the report in a window
 //   kuku99-report --pdf FILE [JOURNAL|FOLDER] [--period P]  the same as a PDF file; no display needed

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the report is about: 「いま」 (each fact by its last answers; only in a
 // child's report), a few ready periods (everything, today, the last 7 or 30
 // days) and two dates for any other span.

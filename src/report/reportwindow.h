@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report of one child's journal. It opens on 「いま」. At the top, what a
 // parent wants first: how many of the 81 facts are すらすら (and a week
 // before), the week-by-week count, and one next step. Then the 9 × 9 table,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The list of sessions for a tree view: the newest first, each with its test
 // runs, redos and free practice one level down. A model rather than items, so
 // that a history of years opens at once: texts are made only for the rows on

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader says of the report, in words a Japanese voice can
 // say: kana, ASCII digits and blanks, with 、 and 。 for pauses. Speech
 // synthesisers such as espeak-ng cannot read kanji, say nothing for the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the report shows, worked out from a history: no widgets, so that each
 // rule (what counts as known, as quick, as weak) is in one place and tested
 // without a window.

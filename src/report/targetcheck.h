@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whatever the report writes where a user said (CSV, PDF, PNG, a printer's
 // file) goes through one check: it must never replace a journal (a slip of
 // the hand on the command line, `--export taro.sqlite`, or in a save or print

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report's words and number formats, in one place: plain Japanese for a
 // parent, the same in the window, on paper and in the classroom table.
 #pragma once

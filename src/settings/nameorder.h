@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Children's names in the order of a Japanese class list: by their reading,
 // あいうえお順, so that 健太 comes among the け and not after every name in kana.
 //

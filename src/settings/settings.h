@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The programs' settings file, shared by 九九をおぼえよう！ and kuku99-report:
 // the children who practise on this computer, and the class folder their
 // journals are published into. INI format in UTF-8, so that IT staff can

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader (Orca, through AT-SPI on Linux) learns of the window's
 // own controls: each one's role, the text the child sees on it, and its
 // state, and a notice whenever a question, a reading, a mark or a clock

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Says what happens in the drill through the screen reader, without the
 // child moving the focus: each new question, each judgement, the answer that
 // 「おしえて」 shows, the begin and end of a test run and of a redo. The

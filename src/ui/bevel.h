@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drawing the 3-D edges of panels, buttons and the grid, as the window's
 // classic look has them.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The question a computer with more than one child asks before the main
 // window opens: 「だれがれんしゅうする？」, with one large button per name.
 // Each is a real push button that takes the keyboard focus and carries the

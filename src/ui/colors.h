@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The colours and the font of the window, as the classic Windows scheme it was
 // designed in shows them.
 #pragma once

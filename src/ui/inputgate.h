@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The child's input to the main window, seen on its way in.
 //
 // In auto mode the mark of a judgement stays on show for a pause before the

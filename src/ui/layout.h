@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's controls: every control, each made once from the table in
 // layout.cpp (its parent, place, size, text, font and colours) and kept in
 // this struct under its own name. The window holds one of these privately.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record log on screen: it shows the drill's RecordLog itself, whose lines
 // are only ever added, newest at the bottom and always brought into view; long
 // lines wrap at the box's width. The child can select with the mouse and copy

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A panel in the window's classic look: a flat colour, an outer and an inner
 // 3-D edge, and a caption centred in one line.
 #pragma once

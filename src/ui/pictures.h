@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ten built-in counting pictures (cherries, mouse, chick, snail, puppy,
 // orange, chipmunk, television set, rabbit, elephant), 28 × 28 with
 // transparency, and the icon bitmap files that may replace them. Each is

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 9 × 9 score grid: a header row and column and 81 cells that the window
 // draws from the status of each fact. It keeps only its headers, a current
 // cell and a selection; the mouse and the arrow keys move the current cell,

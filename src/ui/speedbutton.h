@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A latching toggle button in the window's classic look. A click flips it and
 // then emits clicked(); setting it from code emits nothing. Buttons of one
 // group (groupIndex > 0, same parent) are exclusive, but all may be up. It

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: every control of the drill, and the handlers that connect
 // the child's clicks and keys to the drill. Each handler reads the controls it
 // needs, calls the drill, and shows what the drill returns; the drill's rules

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The toggles and the row buttons in the Tab order while a screen reader
 // runs. They are drawn buttons that never take the focus, which suits the
 // mouse; a child who cannot see the screen reaches them with Tab instead:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Makes a class folder to look at: 25 children with Japanese names in kana
 // and kanji, each practising over the last eight weeks up to today, some
 // quick, some slow, each with facts of their own that stay hard; and one

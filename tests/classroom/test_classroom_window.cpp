@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The class view on the offscreen platform (a 1366 × 768 screen), against
 // class folders made for the test: one row per child with the figures of the
 // chosen period, a journal that cannot be read, the order of the class list,

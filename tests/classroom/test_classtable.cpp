@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The class table without a window, against journals made for the test: the
 // order of names (kana and kanji mixed), how many children are weak on each
 // fact, the weak facts of a period, the time practised, and the class CSV

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Answers given with real key presses (main keyboard and numeric keypad) and
 # with clicks on the on-screen keypad and command buttons, in free practice.
 # Every judged and every shown answer is a numbered record line in RecLog.txt;

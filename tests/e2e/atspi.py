@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Reads the program's windows through AT-SPI, the accessibility bus that
 # screen readers such as Orca use, for the end-to-end tests: finds a control by
 # its role and name (or its place among the controls of that role), gives its

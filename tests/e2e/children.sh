@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Children on one computer: with one child (no settings) the main window opens
 # with no question asked. With two set up, 「だれがれんしゅうする？」 comes first,
 # one push button per name that a screen reader finds by the name and the

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A class folder on a file system of its own (a tmpfs standing for the
 # school's share): the drill publishes the child's history there as
 # NAME.sqlite, a journal SQLite calls whole while the child goes on

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fifty starts on a busy computer (two CPU-bound processes beside the
 # program, whatever E2E_LOAD says), each with one answer and a close with
 # 「はい」: every one ends with status 0, nothing about a failed assertion

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A start right after a close opens the drill, however long the closing
 # program takes over its last snapshot in the class folder: a child's journal
 # of a million answers, and the snapshot file held by another computer's

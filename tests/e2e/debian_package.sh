@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package on a clean Debian 12: a root made by debootstrap from
 # Debian's own packages, the package installed with apt, which has to pull
 # every library it needs (no recommended package helps, and nothing for

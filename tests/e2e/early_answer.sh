@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The answer history's file is opened once the window has been painted; what
 # the child does before that waits in the history's queue. An answer given as
 # soon as the window takes keys is in the history all the same: once while

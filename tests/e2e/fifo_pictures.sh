@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Picture files that are not regular files (FIFOs, a folder, devices, a link
 # to a FIFO) in icn/ count as missing: the window appears, every question is
 # shown with the built-in picture in their place, and every answer is

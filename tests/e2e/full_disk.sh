@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A disk that is full when the window is closed: the program runs with a file
 # size limit of 64 bytes (SIGXFSZ ignored, so a write past it fails with EFBIG
 # as on a full disk), smaller than the shortest log. The confirmed close shows

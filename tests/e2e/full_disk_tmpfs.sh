@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A really full file system: the program folder is a small tmpfs, filled up
 # while the program runs. The confirmed close shows "ストリームへの書き込みエラー.",
 # the window stays and the earlier RecLog.txt is left byte for byte as it was.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A digit held down in auto mode on a busy computer (two CPU-bound processes
 # beside the program, whatever E2E_LOAD says), three rounds: a key held for
 # 3 s gives one judgement per pause, at most six, never one per repeat long

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The answer history keeps every answer as it is given: three answers, then
 # the program is killed (SIGKILL: no close, no RecLog.txt), and
 # kuku99-report --export finds all three with their times on screen and modes.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The answer history stops being writable while the child is answering (the
 # program may write no file bigger than a byte: prlimit on the running
 # program). Its error box comes up at a moment when no answer is being

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The install for one user: into a fresh home, start the installed program as
 # its menu entry says (Exec= in the folder Path=), answer one question, close
 # with はい and find RecLog.txt in the installed folder; open the report from

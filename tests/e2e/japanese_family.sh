@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The program as a Japanese family runs it, under LANG=ja_JP.UTF-8: the clock
 # and every time stamp of RecLog.txt read "2026/12/15 5:46:43" (the locale's
 # short date and its medium time), the window opens in the middle of the

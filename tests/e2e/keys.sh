@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Keys as a child presses them on a real keyboard: Ctrl, Alt or the Windows key
 # with a digit answer nothing, and a digit held down in auto mode gives a
 # judgement or so per pause, not one per auto-repeat long after it was let go.

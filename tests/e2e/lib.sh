@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared harness of the end-to-end tests. Source it from a test script.
 #
 # Each test gets its own X server (Xvfb) with the openbox window manager, its

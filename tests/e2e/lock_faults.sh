@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The single-instance lock against what crashes and full disks leave behind,
 # and against many starts at once: a lock file holding garbage or nothing
 # does not keep the program from starting, and the copy that runs is still

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Opening the program and closing it at once with "はい" writes RecLog.txt
 # beside the program: exactly the start line and the end line, each ended by
 # CR LF, in code page 932 without a byte-order mark. A later execution closed

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What a child who cannot see the screen hears from a real screen reader:
 # Debian's Orca, speaking through speech-dispatcher with espeak-ng's Japanese
 # voice to the test's own PulseAudio, on the test's own X server and buses,

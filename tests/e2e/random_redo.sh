@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A random run ("ランダム") answered to the end with a few answers wrong or
 # shown, then the redo ("×なおし") of those questions in ascending order with
 # some wrong again. Releasing "×なおし" asks to redo once more; after "いいえ"

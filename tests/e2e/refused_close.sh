@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A close that is not confirmed keeps the program running and writes nothing:
 # "いいえ" (Alt+N), Esc and the close button of the question box all count as
 # No, whether the close came from Alt+F4 or the main window's close button.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The report of a fortnight the real drill made, as a Japanese family has it
 # (TZ=Asia/Tokyo, LANG=ja_JP.UTF-8, one child named たろう in the settings):
 # each day the drill runs with its clock set to that day (libfaketime, the

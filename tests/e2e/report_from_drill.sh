@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The report of a history the real drill made: a テスト run answered through
 # all 81 facts with three wrong, then ×なおし (one wrong again, so it goes once
 # more, and wrong once more), the practice sheet, the end of the run. kuku99-report --pdf, with no

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A runtime folder (XDG_RUNTIME_DIR, where the single-instance lock and
 # socket live) that cannot be written does not keep the program from
 # starting, nor lets a second copy in: read-only and empty, or out of inodes

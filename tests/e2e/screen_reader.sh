@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What a child who uses a screen reader hears, read through AT-SPI as Orca
 # reads it, during a test run begun from the screen reader: the question
 # "1 × 1 ＝" with its reading, the typed answer and the ○ or × after it, the

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The files beside the answer history damaged while the program runs, as a
 # mischievous classmate would: `: > journal.sqlite-shm` (which ended the
 # program with SIGBUS when the history kept its index in a file mapped into

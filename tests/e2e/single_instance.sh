@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Only one copy runs at a time. A second start shows "Rimpo は二重起動できません"
 # and, only after OK, brings the first copy's window to the front (restoring it
 # first when it is minimised), then ends without a window of its own. A first

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # When RecLog.txt cannot be created in the program's folder, the confirmed
 # close shows the error box with the file's full name and the program stays.
 # Once the folder can be written again, the next confirmed close writes the

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The program natively on a Wayland desktop (sway, headless), installed as a
 # family installs it and started as its menu entry starts it:
 # - its windows carry the menu entries' names as their app ids, so that a

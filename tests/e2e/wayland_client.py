@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What the end-to-end tests ask of a Wayland compositor that no packaged tool
 # does for sway 1.7 (wtype types keys, grim reads pixels):
 #

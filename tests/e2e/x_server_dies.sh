@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The X server goes away under a running program (a session that ends, a
 # remote display that drops). Qt then ends the program at once with exit(),
 # in the middle of whatever it was doing, the sound included. The program

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Makes journals for tests and benchmarks quickly: the same file as the
 // program's journal, written in one transaction instead of one commit per
 // record.

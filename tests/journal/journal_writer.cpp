@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A program that writes a journal, for the tests that kill it or limit it:
 //   journal_writer PATH COUNT   writes COUNT answers, then waits to be killed
 //   journal_writer PATH         writes answers until it is killed

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A folder made really unwritable for a test: the immutable attribute when
 // running as root (whom file modes do not stop), its mode otherwise.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The CSV export: the exact bytes for a known journal, through the function
 // and through `kuku99-report --export`, which needs no display; what the
 // program refuses to write over; and `kuku99-report --pdf`, which needs no

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a journal back, against real files: entries whose values lie
 // outside what the program writes are skipped and counted, in the history and
 // in the CSV alike; an unknown time on screen reads as -1; files that are not

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The journal against real SQLite files: what each call records, that records
 // survive a killed writer, and that a file that cannot be opened or written
 // (damaged, read-only folder, full file system, locked, a FIFO, files beside it

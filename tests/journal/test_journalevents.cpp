@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the drill's events become in the journal: each outcome and mode, runs
 // of both kinds, redos and sessions, checked in the real file, so that a
 // reordered enum or a new mode cannot slip into the wrong column.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Snapshots of a journal in a class folder, against real files: a snapshot is
 // a whole journal of its own; each adds what is new; two computers publishing
 // the same child merge, entries of the same millisecond in their order; a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The journal's file format and its one change of form so far: a journal of
 // an earlier version, in WAL mode, turned into a rollback journal with every
 // entry kept (those still in its -wal too), its side files gone and never

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Files as the tests read and write them: whole, and PDF files through
 // pdftotext, as a parent's tools would read them.
 #pragma once

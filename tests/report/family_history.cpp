@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the journal of a child's last six weeks up to a day, for the README's
 // screenshots of the report and for trying the report by hand:
 //   family_history PATH [YYYY-MM-DD]      (the last day; today when left out)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report's dialog for the children of a computer and the class folder,
 // on the offscreen platform against a settings file of the test's own: what
 // each button does to the file, the names refused, removing (the journal

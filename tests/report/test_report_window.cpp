@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report windows on the offscreen platform (a 1366 × 768 screen), against
 // journals made for the test: what 「いま」 and the periods show in the grid,
 // the trend of each row, the weak facts, the charts with their dates, time on

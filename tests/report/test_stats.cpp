@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report's figures from known histories: the one rule for what counts as
 // quick, slow, not known and too few to tell, medians, periods by the child's
 // own calendar day, the weeks of a period, the weak facts, the headline's

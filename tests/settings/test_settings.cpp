@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The programs' settings file: the one child of a computer without settings
 // keeps journal.sqlite, numbers are never reused while a journal of that
 // number exists, names become safe file names whatever they are, each child

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the speakers would play, recorded: the private PulseAudio server of
 // tests/support/with-pulse.sh has a null sink, and parec records its monitor,
 // so a sound test hears exactly what a child would hear.

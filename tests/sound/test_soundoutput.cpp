@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What every sound output promises the player (platform/soundoutput.h), heard
 // through a real PulseAudio server. The same test is built against each
 // output this build has: the one the program uses, and the one for other

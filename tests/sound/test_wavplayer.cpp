@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real WavPlayer, heard through a real PulseAudio server: with-pulse.sh
 // gives it a null sink, and parec records that sink's monitor, so the test
 // hears exactly what a child would hear from the speakers.

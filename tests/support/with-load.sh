@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command on a busy computer: N CPU-bound processes beside it (a
 # family's laptop with a browser open), stopped when the command ends, and
 # each after LOAD_LIMIT seconds (900) at the latest.

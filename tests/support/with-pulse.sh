@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command with a private PulseAudio server whose only output is a null
 # sink named "kuku_null" (its monitor source "kuku_null.monitor" records what
 # is played). The server is stopped when the command ends, however it ends.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs one step of a test in a child process, under conditions that would
 // disturb the test program itself: a file size limit (a disk that fills up
 // part way, with SIGXFSZ ignored so the write fails with EFBIG instead of

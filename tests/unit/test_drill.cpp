@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drill's flow without a window: what a child's actions put into the
 // record log, the statuses they leave, the question then on show, the redo
 // from its start to the practice sheet, and what the answer history is told.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fact table checked against the rules the readings follow, not against a
 // second copy of the table.
 #include "facts/def99.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading the counting pictures from icn/icNN.bmp: only a regular file of a
 // bounded size is read; a FIFO, a device or a folder in its place reads as
 // missing at once instead of stopping the program.

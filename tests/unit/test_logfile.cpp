@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writing the record log to RecLog.txt: Shift-JIS bytes, CR LF after every
 // line, and the earlier file replaced whole or left as it was, on a really
 // full disk too.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Question orders: normal, reverse, random and the redo list; positions of the
 // row starts and the rows named by the row buttons.
 #include "drill/order.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the drill finds its sounds and pictures and writes RecLog.txt, on
 // real folders laid out as a build folder, the home-folder install and a
 // package installed under a prefix (PREFIX/bin with PREFIX/share/kuku99).

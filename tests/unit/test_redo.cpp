@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The end of a wrong-answer redo: checking and folding the redo statuses, and
 // the practice sheet of what is still weak.
 #include "modes/redo.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The single-instance lock and the show-yourself server, on real files and
 // real local sockets: only a live copy holding the lock refuses a start,
 // whatever the lock file holds; a folder that cannot hold the lock passes it

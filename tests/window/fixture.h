@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A real main window on the offscreen platform, with the outside world
 // replaced: a clock moved by hand, a pause that ends when the test says, a
 // sound player that records (or fails), and message boxes that answer as

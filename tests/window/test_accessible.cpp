@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader is told of the main window: each control's role, the
 // text the child sees on it and its state, the score grid as a table of facts
 // and their statuses, the practice sheet; and that its actions act as clicks

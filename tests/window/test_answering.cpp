@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Answering: the keypad and the keyboard, judging, marks and readings, the
 // status of each fact, the sounds, auto mode, the focus after each action and
 // the record log.

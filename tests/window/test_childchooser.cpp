@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The question 「だれがれんしゅうする？」 on the offscreen platform: one real push
 // button per name, named for a screen reader, reached with Tab and the arrow
 // keys, chosen with Enter, Space or a click; Escape chooses no one.

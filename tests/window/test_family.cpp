@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as a family runs it, in its own locale (CTest runs this under
 // ja_JP, en_US, de_DE and C): the clock and the record log's time stamps, the
 // clock labels that grow with their text, "つぎ" greyed in auto mode, a range

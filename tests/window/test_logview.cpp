@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record log's box on its own, as the child meets it: long lines wrap at
 // its width, the newest line is on show after every append, each scroll
 // position shows its rows, the mouse and the keys select and Ctrl+C or the

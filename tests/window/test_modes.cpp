@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Test and random runs with their clocks and score grid, and the wrong-answer
 // redo with its practice sheet.
 #include "fixture.h"

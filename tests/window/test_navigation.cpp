@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as it opens, paging through the questions, the row buttons, the
 // reverse order, the hide toggles and the counting figures.
 #include "fixture.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The counting pictures at 200 % (CTest runs this with QT_SCALE_FACTOR=2 on
 // two screens, the second at twice the first's pixel ratio): drawn at the
 // screen's pixel ratio, shown pixel for pixel by the 28 × 28 picture boxes,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a child who cannot see the screen meets while a screen reader runs:
 // what is said as it happens (each new question, each judgement, the answer
 // shown, the begin and end of a run and of a redo, once each and nothing for

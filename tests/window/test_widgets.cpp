@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's own small widgets, each on its own: a label that sizes itself
 // to its text, a keypad key that looks disabled, and the score grid's range
 // selection with the mouse. What the child sees is checked on the pixels.
