@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Places a window in the middle of its screen with its frame: the window
 // manager's frame (the title bar above all) is known only once the window is
 // on the screen, so the window is placed again then, its frame centred and

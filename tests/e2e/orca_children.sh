@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What a blind child hears from Orca on a computer with two children, one of
 # them with a name in kanji and its reading (よみ) in the settings: the
 # question 「だれがれんしゅうする？」 and the names by their readings, then the

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Orca for the end-to-end tests, sourced after lib.sh: speech-dispatcher with
 # espeak-ng's Japanese voice to the test's own PulseAudio, Orca with settings
 # of the test's own and its debug log ("SPEECH OUTPUT" lines), and what was

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A child pounds the keypad in auto mode on a busy computer (two CPU-bound
 # processes beside the program, whatever E2E_LOAD says): forty clicks on ３
 # within a second are forty answers, each judged in turn after the pause of

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The main window opens in the middle of the screen with its frame (openbox's
 # title bar and borders), all of it on the screen: on an 800 × 600 screen
 # (E2E_SCREEN=800x600x24) and larger.
