@@ -5,7 +5,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Builds and runs the benchmarks: key to judgement, next question, start-up
-# against a bare Qt program (both on Xvfb, with an audio server), memory, idle
+# against a bare Qt program (both on Xvfb, with an audio server; to the first
+# paint, and to the window viewable as a new process), memory, idle
 # CPU (60 s) with the sound output ready, the sound's onset from a real key
 # press against paplay and the first sound after start as a child meets it
 # (on Xvfb with a private PulseAudio server), and the journal's cost per
@@ -26,6 +27,7 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 ./bench/kuku_bench --memory 2>&1 | grep '^memory'
 ../tests/support/with-pulse.sh ./bench/kuku_bench --idle "${IDLE_SECONDS:-60}" 2>&1 | grep '^idle'
 KUKU_BUILD=$PWD ../tests/support/with-pulse.sh bash ../bench/onset.sh 2>&1 | grep -E '^onset|FAIL'
+KUKU_BUILD=$PWD ../tests/support/with-pulse.sh bash ../bench/viewable.sh 2>&1 | grep -E '^viewable|FAIL'
 ./bench/kuku_bench_journal 2>&1 | grep -E 'median|^Benchmark|^---'
 ./bench/kuku_bench_journal --class-sizes 2>&1 | grep '^class:'
 ./bench/kuku_bench_journal --export-against-pdf 2>&1 | grep '^export:'

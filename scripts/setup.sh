@@ -23,7 +23,7 @@ fi
 if [[ ${1:-} == --with-tests ]]; then
   packages+=("${packaging[@]}" debootstrap)
   packages+=(xvfb xauth openbox xdotool x11-utils imagemagick
-    pulseaudio pulseaudio-utils sox libbenchmark-dev
+    pulseaudio pulseaudio-utils sox libbenchmark-dev libxcb1-dev
     python3-pyatspi at-spi2-core dbus-x11 locales poppler-utils sqlite3
     orca speech-dispatcher speech-dispatcher-espeak-ng procps
     sway wtype grim qt6-multimedia-dev faketime desktop-file-utils)

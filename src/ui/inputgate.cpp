@@ -4,6 +4,8 @@
 
 #include "ui/inputgate.h"
 
+#include "ui/drillkeys.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,14 +18,6 @@ quint32 keyCodeOf(const QKeyEvent *e)
     if (e->key())
         return 0x80000000u | quint32(e->key());
     return e->text().isEmpty() ? 0 : 0x40000000u | e->text().at(0).unicode();
-}
-
-// A character the drill acts on, typed without Ctrl, Alt or the Windows key.
-static bool isDrillKey(const QKeyEvent *e)
-{
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    return e->text().size() == 1 && QStringLiteral("-*/0123456789+").contains(e->text().at(0));
 }
 
 // Qt hands a key or mouse event on to the parents of a control that did not
@@ -193,7 +187,7 @@ bool InputGate::eventFilter(QObject *watched, QEvent *event)
     if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && ours(w))
         QMetaObject::invokeMethod(this, &InputGate::acted, Qt::QueuedConnection);
     if (m_errorBoxes > 0) {
-        if (key && isDrillKey(static_cast<QKeyEvent *>(event)))
+        if (key && drillKeyOf(static_cast<QKeyEvent *>(event)).action != DrillAction::None)
             return keep(nullptr, event, repeat);
         if (ours(w)) {
             event->accept();

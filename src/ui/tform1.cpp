@@ -226,9 +226,8 @@ bool TForm1::keyEvent(QWidget *control, QKeyEvent *e)
     static_cast<QObject *>(control)->event(e);
     // With Ctrl, Alt or the Windows key held, a key types no character, but
     // moves the focus on as any key that is no command does.
-    const bool modified = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!e->text().isEmpty() || (modified && e->key() > 0 && e->key() < Qt::Key_Escape))
-        FormKeyPress(control, modified ? QString() : e->text());
+    if (reachesDrill(e))
+        FormKeyPress(control, typedForDrill(e));
     return true;
 }
 
@@ -540,23 +539,9 @@ void TForm1::Button4Click(int digit)
 
 void TForm1::FormKeyPress(QWidget *, const QString &key)
 {
-    static const struct {
-        char key;
-        Action action;
-    } keys[] = {{'-', Action::Back}, {'*', Action::Show}, {'/', Action::Retype}, {'+', Action::Next}};
-    // A key arrives as one character; a longer text (an input method's) matches nothing.
-    const QChar c = key.size() == 1 ? key.at(0) : QChar();
-    Action action = Action::None;
-    int digit = 0;
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-        action = Action::Digit;
-        digit = c.unicode() - '0';
-    }
-    for (const auto &k : keys)
-        if (c == QLatin1Char(k.key))
-            action = k.action;
+    const DrillKey k = drillKeyOf(key);
     // The focus goes to つぎ, or in auto mode to the button that belongs to the key.
-    perform(action, digit, ownButton(action, digit));
+    perform(k.action, k.digit, ownButton(k.action, k.digit));
 }
 
 KeyButton *TForm1::ownButton(Action action, int digit) const

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "drill/drill.h"
+#include "ui/drillkeys.h"
 #include "ui/inputgate.h"
 #include "ui/layout.h"
 #include "ui/pictures.h"
@@ -77,7 +78,7 @@ private:
 
     // What a keypad button or a key does: one of the drill's actions, then
     // the focus step.
-    enum class Action { None, Next, Back, Show, Retype, Digit };
+    using Action = DrillAction;
     void perform(Action action, int digit, QWidget *sender);
     KeyButton *ownButton(Action action, int digit) const;
 

@@ -706,6 +706,80 @@ private slots:
         QCOMPARE(win.log().mid(1), QStringList{"1 : 1 * 2 = 3 -> ×"});
     }
 
+    // The window and the error box agree on the drill's keys: a key that the
+    // window acts on, typed into the box, is kept from the box and does the
+    // same once the box is closed; every other key is the box's own. Every
+    // printable character with each modifier, from a wrong answer on show,
+    // where each command changes what the child sees.
+    void anErrorBoxKeepsTheKeysTheWindowActsOn_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("no modifier") << int(Qt::NoModifier);
+        QTest::newRow("Shift") << int(Qt::ShiftModifier);
+        QTest::newRow("numeric keypad") << int(Qt::KeypadModifier);
+        QTest::newRow("Ctrl") << int(Qt::ControlModifier);
+        QTest::newRow("Alt") << int(Qt::AltModifier);
+        QTest::newRow("Windows key") << int(Qt::MetaModifier);
+    }
+    void anErrorBoxKeepsTheKeysTheWindowActsOn()
+    {
+        QFETCH(int, modifiers);
+        struct Box : QWidget {
+            QStringList seen;
+            void keyPressEvent(QKeyEvent *e) override { seen << e->text(); }
+        };
+        // What the child sees of the drill.
+        const auto shown = [](Window &win) {
+            return QStringList{QString::number(win.question()), win.panel(5), win.panel(2), win.mark()} + win.log();
+        };
+        const auto press = [modifiers](QWidget *to, int key, const QString &text) {
+            QKeyEvent e(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+            QApplication::sendEvent(to, &e);
+        };
+        QList<QPair<int, QString>> keys; // Qt's key and the character typed
+        for (int c = 33; c < 127; ++c)
+            keys.append({QChar(c).toUpper().unicode(), QString(QChar(c))});
+        for (const char *text : {"３", "＋", "／", "にじゅう", "12"})
+            keys.append({0, QString::fromUtf8(text)});
+        // One window takes the keys directly, the other through the box; each
+        // key from the same wrong answer on show.
+        Window direct, viaBox;
+        Box box;
+        QPair<int, QString> typing;
+        viaBox.dialogs.onError = [&] {
+            box.show();
+            press(&box, typing.first, typing.second);
+            box.hide();
+        };
+        const auto fromAWrongAnswer = [](Window &win) {
+            win.goTo(questionOf(3, 4));
+            win.type(QStringLiteral("11"));
+        };
+        QStringList disagree;
+        for (const auto &key : keys) {
+            typing = key;
+            fromAWrongAnswer(direct);
+            const QStringList before = shown(direct);
+            press(direct.focus(), key.first, key.second);
+            const QStringList after = shown(direct);
+            const bool acts = after != before;
+
+            fromAWrongAnswer(viaBox);
+            box.seen.clear();
+            viaBox.form->reportError(QStringLiteral("きろくを書きこめません"));
+            QCoreApplication::processEvents();
+            const bool kept = box.seen.isEmpty();
+            const bool same = shown(viaBox) == after;
+            if (acts != kept || !same)
+                disagree << QStringLiteral("%1: the window %2, the box %3%4")
+                                .arg(key.second, acts ? QStringLiteral("acts") : QStringLiteral("does nothing"),
+                                     kept ? QStringLiteral("keeps it") : QStringLiteral("has it"),
+                                     same ? QString() : QStringLiteral(", and after the box it differs"));
+        }
+        QCOMPARE(viaBox.dialogs.errors.size(), keys.size());
+        QCOMPARE(disagree, QStringList());
+    }
+
     void aSoundThatThrowsStillCompletesTheJudgement()
     {
         Window win;
