@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bare Qt program to start against: one window with as many plain widgets
 // as the main window has, shown, and open until it is closed.
 #include <QApplication>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up as a family meets it: from a new process to its window being
 // viewable on the X server (mapped, and its window manager's frame mapped
 // too), for two programs in turn: the program and a bare Qt program with as

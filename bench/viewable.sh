@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Start-up to a viewable window: the program against a bare Qt program with
 # as many widgets, each started as a new process on Xvfb with openbox and the
 # accessibility bus, as on a family's desktop, until its window is viewable.

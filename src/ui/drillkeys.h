@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The 九九をおぼえよう！ developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keys of the drill and what each does, in one place: the main window
 // acts on them, and the input gate keeps them for the drill while an error
 // box is open. The two must agree, or a key typed into the box would be lost
