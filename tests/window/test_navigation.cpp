@@ -236,8 +236,10 @@ private slots:
         QDir::setCurrent(dir.path());
         Window win;
         // Every question shows a picture: ic01 from its file, the rest built in.
+        // The picture is drawn at random, one of nine: enough questions that
+        // both kinds come up on every run, not just on most.
         bool sawFile = false, sawBuiltIn = false;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 600 && !(sawFile && sawBuiltIn); ++i) {
             win.click(win.button(i % 2 ? 3 : 1)); // 1x2 and 1x1 in turn, a new picture each time
             const QPixmap pm = win.image(1)->pixmap();
             QVERIFY(!pm.isNull());
